@@ -1,0 +1,43 @@
+// The one current game behind a lock, with the commands and queries the view uses.
+// Every operation takes the lock once, does one read or one change and releases it.
+#pragma once
+
+#include "model/sudoku_spielfeld.h"
+#include "modelview/geschuetzt.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class SudokuSpielModelview
+{
+  public:
+    // An empty "3x3" game.
+    static SudokuSpielModelview neu();
+
+    void neues_spiel(SpielTyp typ);
+
+    SpielTyp spiel_typ() const;
+    std::uint32_t zeilen() const;
+    std::uint32_t spalten() const;
+    std::uint32_t block_zeilen() const;
+    std::uint32_t block_spalten() const;
+
+    // Queries outside the board answer 0 (Keine).
+    std::uint32_t wert(std::size_t zeile, std::size_t spalte) const;
+    RahmenPosition rahmen(std::size_t zeile, std::size_t spalte) const;
+    // index + 1 while symbol index + 1 is a candidate of the cell, else 0.
+    std::uint32_t kandidat(std::size_t zeile, std::size_t spalte, std::uint32_t index) const;
+
+    // wert > 0 enters a symbol, 0 clears the cell; outside the board nothing happens.
+    void setze_wert(std::size_t zeile, std::size_t spalte, std::uint32_t wert);
+
+    // Repeats solving steps, each under a fresh hold of the lock, until one changes nothing.
+    void loesen();
+
+  private:
+    using Spiel = Geschuetzt<SudokuSpielfeld>;
+    explicit SudokuSpielModelview(std::shared_ptr<Spiel> spiel) : spiel_(std::move(spiel)) {}
+
+    std::shared_ptr<Spiel> spiel_;
+};
