@@ -1,24 +1,22 @@
 # Two entry points: `make run` builds and starts the game, `make test` builds and runs every test.
 # Both install the Debian packages the project needs first (scripts/install-deps.sh).
 
-BUILD    ?= build
-GENERATOR = -G Ninja
+BUILD ?= build
 
-.PHONY: run test deps build format-check clean
+.PHONY: run test deps build clean
 
 deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)
 
 run: build
 	./$(BUILD)/sudoku
 
-test: build
-	bash scripts/format-check.sh
-	ctest --test-dir $(BUILD) --output-on-failure
+test: deps
+	bash scripts/test-all.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-*

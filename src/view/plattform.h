@@ -1,0 +1,45 @@
+// The little the view needs from the platform: closing the window, textures, and the
+// native file dialogs with a yes/no question. The program implements it over GLFW, OpenGL
+// and GTK; view tests pass a fake that records calls and returns scripted answers.
+#pragma once
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DateiFilter
+{
+    std::string name;                 // shown to the player, e.g. "Sudoku-Dateien"
+    std::vector<std::string> muster;  // glob patterns, e.g. "*.pzlx"
+};
+
+struct DateiDialogEinstellungen
+{
+    std::filesystem::path start_ordner;
+    std::vector<DateiFilter> filter;   // in the order shown
+};
+
+class Plattform
+{
+public:
+    virtual ~Plattform() = default;
+
+    // Asks the runner to close the window after this frame.
+    virtual void fenster_schliessen() = 0;
+
+    // Registers unmultiplied RGBA pixels (4 bytes each, rows top to bottom) as a texture
+    // with linear filtering, clamped edges and no mipmaps.
+    virtual ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe,
+                                       const unsigned char* rgba) = 0;
+    virtual void textur_freigeben(ImTextureID textur) = 0;
+
+    // Modal native dialogs; no value when the player cancels.
+    virtual std::optional<std::filesystem::path> datei_zum_oeffnen(const DateiDialogEinstellungen& dialog) = 0;
+    virtual std::optional<std::filesystem::path> datei_zum_speichern(const DateiDialogEinstellungen& dialog) = 0;
+
+    // A modal question with the answers yes and no; true for yes.
+    virtual bool frage_ja_nein(const std::string& frage) = 0;
+};
