@@ -1,0 +1,54 @@
+// The program entry: opens the window "Sudoku" and runs the game in it until it is closed.
+// Takes no arguments; "Error: " and GLFW's description on standard error, and status 1, when
+// no window can be opened.
+#include "assets/eingebettet.h"
+#include "plattform/desktop_plattform.h"
+#include "plattform/fenster.h"
+#include "view/schriften.h"
+#include "view/view.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace
+{
+
+// The first window shows the whole "3x3" board at zoom 1 (nine cells of 60 points, a 2-point
+// frame and 8 points of margin on each side), both side panels at their 150 points, and the
+// menu bar above.
+constexpr float BRETT = 9 * 60.0f + 2 * 2.0f + 2 * 8.0f;
+constexpr float SEITENLEISTE = 150.0f;
+constexpr float MENUELEISTE = 30.0f;
+const ImVec2 ERSTE_GROESSE{SEITENLEISTE + BRETT + SEITENLEISTE, MENUELEISTE + BRETT};
+
+} // namespace
+
+int main()
+{
+    // Window, OpenGL context and Dear ImGui.
+    auto geoeffnet = Fenster::oeffnen("Sudoku", ERSTE_GROESSE);
+    if (const auto* fehler = std::get_if<std::string>(&geoeffnet))
+    {
+        std::cerr << "Error: " << *fehler << std::endl;
+        return 1;
+    }
+    Fenster& fenster = *std::get<std::unique_ptr<Fenster>>(geoeffnet);
+
+    // Fonts at the display's scale, and the platform the view reaches the window through.
+    Schriften schriften(schrift_ttf(), fenster.skalierung());
+    DesktopPlattform plattform(fenster);
+
+    // The game, until the window closes. The view goes first: it frees its texture in the
+    // window's OpenGL context.
+    {
+        SudokuView view(plattform, schriften);
+        fenster.laufen(
+            schriften, [&view] { view.aktualisiere(); }, SudokuView::klarfarbe());
+    }
+
+    // Clean-up runs backwards from here: the platform's textures, the fonts, then the window,
+    // its context and GLFW.
+    return 0;
+}

@@ -1,0 +1,43 @@
+#include "plattform/desktop_plattform.h"
+
+// The dialogs block the window's loop while they are open; whatever the player did to the
+// window meanwhile is dropped (Fenster::eingaben_verwerfen), as a modal dialog promises.
+
+void DesktopPlattform::fenster_schliessen()
+{
+    fenster_.schliessen();
+}
+
+ImTextureID DesktopPlattform::textur_anlegen(const std::string& name, int breite, int hoehe,
+                                             const unsigned char* rgba)
+{
+    return texturen_.anlegen(name, breite, hoehe, rgba);
+}
+
+void DesktopPlattform::textur_freigeben(ImTextureID textur)
+{
+    texturen_.freigeben(textur);
+}
+
+std::optional<std::filesystem::path>
+DesktopPlattform::datei_zum_oeffnen(const DateiDialogEinstellungen& dialog)
+{
+    auto datei = dialoge_.oeffnen(dialog);
+    fenster_.eingaben_verwerfen();
+    return datei;
+}
+
+std::optional<std::filesystem::path>
+DesktopPlattform::datei_zum_speichern(const DateiDialogEinstellungen& dialog)
+{
+    auto datei = dialoge_.speichern(dialog);
+    fenster_.eingaben_verwerfen();
+    return datei;
+}
+
+bool DesktopPlattform::frage_ja_nein(const std::string& frage)
+{
+    const bool ja = dialoge_.frage_ja_nein(frage);
+    fenster_.eingaben_verwerfen();
+    return ja;
+}

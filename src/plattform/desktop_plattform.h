@@ -1,0 +1,30 @@
+// The platform of the real program: the view's Plattform over the GLFW window, OpenGL textures
+// and the GTK dialogs.
+#pragma once
+
+#include "plattform/fenster.h"
+#include "plattform/gl_texturen.h"
+#include "plattform/gtk_dialoge.h"
+#include "view/plattform.h"
+
+class DesktopPlattform final : public Plattform
+{
+  public:
+    // The window must outlive the platform: its textures are deleted in the window's context.
+    explicit DesktopPlattform(Fenster& fenster) : fenster_(fenster) {}
+
+    void fenster_schliessen() override;
+    ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe,
+                               const unsigned char* rgba) override;
+    void textur_freigeben(ImTextureID textur) override;
+    std::optional<std::filesystem::path> datei_zum_oeffnen(const DateiDialogEinstellungen& dialog) override;
+    std::optional<std::filesystem::path> datei_zum_speichern(const DateiDialogEinstellungen& dialog) override;
+    bool frage_ja_nein(const std::string& frage) override;
+
+    const GlTexturen& texturen() const { return texturen_; }
+
+  private:
+    Fenster& fenster_;
+    GlTexturen texturen_;
+    GtkDialoge dialoge_;
+};

@@ -1,0 +1,346 @@
+#include "plattform/fenster.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+// Sections: start and end of the window, input callbacks, scale, the loop and the frame.
+
+namespace
+{
+
+// Frames rendered after the last event. ImGui's GLFW backend keeps a press that was released
+// within the same batch of events for one frame: the press shows in the first frame, the release
+// (the click) in the second, its result in the third; the fourth settles hover on what changed.
+constexpr int NACHLAUF = 4;
+
+// A frame that keeps asking for new font sizes is built at most this many times more before it
+// is shown as it is; the atlas catches up in the next frame.
+constexpr int MAX_WIEDERHOLUNGEN = 2;
+
+std::string letzter_glfw_fehler = "unknown error";
+
+void glfw_fehler_merken(int /*code*/, const char* beschreibung)
+{
+    letzter_glfw_fehler = beschreibung != nullptr ? beschreibung : "unknown error";
+}
+
+// Physical pixels per logical point. On X11 window coordinates are pixels and the content scale
+// (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the window
+// (Wayland, macOS) that part is left to ImGui's framebuffer scale.
+float skalierung_von(GLFWwindow* fenster)
+{
+    float x = 1.0f;
+    float y = 1.0f;
+    glfwGetWindowContentScale(fenster, &x, &y);
+    int fenster_breite = 0;
+    int fenster_hoehe = 0;
+    int fb_breite = 0;
+    int fb_hoehe = 0;
+    glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
+    glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
+    const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
+                                  ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
+                                  : 1.0f;
+    const float skalierung = x / verhaeltnis;
+    return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
+}
+
+} // namespace
+
+// --- Start and end -------------------------------------------------------------------------
+
+std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char* titel, ImVec2 groesse)
+{
+    glfwSetErrorCallback(glfw_fehler_merken);
+    if (glfwInit() == GLFW_FALSE)
+    {
+        return letzter_glfw_fehler;
+    }
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    // Hidden until the first frame is ready, so the window never shows without its fonts.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+
+    GLFWwindow* glfw_fenster =
+        glfwCreateWindow(static_cast<int>(groesse.x), static_cast<int>(groesse.y), titel, nullptr, nullptr);
+    if (glfw_fenster == nullptr)
+    {
+        glfwTerminate();
+        return letzter_glfw_fehler;
+    }
+    glfwMakeContextCurrent(glfw_fenster);
+    glfwSwapInterval(1);
+
+    std::unique_ptr<Fenster> fenster(new Fenster(glfw_fenster));
+    glfwSetWindowUserPointer(glfw_fenster, fenster.get());
+    fenster->groesse_anpassen(groesse);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the program reads and writes no file but the player's games
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // A blinking text cursor would need frames while nothing happens; it stays lit instead.
+    io.ConfigInputTextCursorBlink = false;
+
+    // The callbacks are ours and pass events on to the backend (see rueckrufe_setzen).
+    ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);
+    fenster->rueckrufe_setzen();
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
+    {
+        // The backend loads the OpenGL functions itself; GLFW has nothing to say about it.
+        return std::string("OpenGL 3.3 functions could not be loaded");
+    }
+    fenster->gl_bereit_ = true;
+    return fenster;
+}
+
+Fenster::~Fenster()
+{
+    if (gl_bereit_)
+    {
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(fenster_);
+    glfwTerminate();
+}
+
+Fenster& Fenster::von(GLFWwindow* fenster)
+{
+    return *static_cast<Fenster*>(glfwGetWindowUserPointer(fenster));
+}
+
+// The first size in points, in screen coordinates, no larger than the monitor's work area.
+void Fenster::groesse_anpassen(ImVec2 punkte)
+{
+    const float s = skalierung_von(fenster_);
+    int breite = static_cast<int>(std::ceil(punkte.x * s));
+    int hoehe = static_cast<int>(std::ceil(punkte.y * s));
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+    {
+        int x = 0;
+        int y = 0;
+        int frei_breite = 0;
+        int frei_hoehe = 0;
+        glfwGetMonitorWorkarea(monitor, &x, &y, &frei_breite, &frei_hoehe);
+        if (frei_breite > 0 && frei_hoehe > 0)
+        {
+            breite = std::min(breite, frei_breite);
+            hoehe = std::min(hoehe, frei_hoehe);
+        }
+    }
+    glfwSetWindowSize(fenster_, breite, hoehe);
+}
+
+float Fenster::skalierung() const
+{
+    return skalierung_von(fenster_);
+}
+
+void Fenster::schliessen()
+{
+    glfwSetWindowShouldClose(fenster_, GLFW_TRUE);
+    wecken();
+}
+
+void Fenster::eingaben_verwerfen()
+{
+    verwerfen_ = true;
+}
+
+// --- Input ---------------------------------------------------------------------------------
+
+void Fenster::wecken()
+{
+    offene_frames_ = NACHLAUF;
+}
+
+// Every event that can change what the window shows schedules a few frames. Presses that reached
+// the window while a modal dialog blocked the loop are dropped; releases always pass, so that
+// ImGui never keeps a key or button down that is up.
+void Fenster::rueckrufe_setzen()
+{
+    glfwSetMouseButtonCallback(fenster_,
+                               [](GLFWwindow* w, int knopf, int aktion, int mods)
+                               {
+                                   Fenster& f = von(w);
+                                   if (!f.verwerfen_ || aktion == GLFW_RELEASE)
+                                   {
+                                       ImGui_ImplGlfw_MouseButtonCallback(w, knopf, aktion, mods);
+                                   }
+                                   f.wecken();
+                               });
+    glfwSetKeyCallback(fenster_,
+                       [](GLFWwindow* w, int taste, int code, int aktion, int mods)
+                       {
+                           Fenster& f = von(w);
+                           if (!f.verwerfen_ || aktion == GLFW_RELEASE)
+                           {
+                               ImGui_ImplGlfw_KeyCallback(w, taste, code, aktion, mods);
+                           }
+                           f.wecken();
+                       });
+    glfwSetCharCallback(fenster_,
+                        [](GLFWwindow* w, unsigned int zeichen)
+                        {
+                            Fenster& f = von(w);
+                            if (!f.verwerfen_)
+                            {
+                                ImGui_ImplGlfw_CharCallback(w, zeichen);
+                            }
+                            f.wecken();
+                        });
+    glfwSetScrollCallback(fenster_,
+                          [](GLFWwindow* w, double dx, double dy)
+                          {
+                              Fenster& f = von(w);
+                              if (!f.verwerfen_)
+                              {
+                                  ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
+                              }
+                              f.wecken();
+                          });
+    glfwSetWindowFocusCallback(fenster_,
+                               [](GLFWwindow* w, int fokus)
+                               {
+                                   ImGui_ImplGlfw_WindowFocusCallback(w, fokus);
+                                   von(w).wecken();
+                               });
+    glfwSetCursorEnterCallback(fenster_,
+                               [](GLFWwindow* w, int drinnen)
+                               {
+                                   ImGui_ImplGlfw_CursorEnterCallback(w, drinnen);
+                                   von(w).wecken();
+                               });
+    // The backend reads the cursor position itself each frame; moving only has to wake the loop.
+    glfwSetCursorPosCallback(fenster_, [](GLFWwindow* w, double, double) { von(w).wecken(); });
+    glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
+    glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
+    glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).wecken(); });
+    glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).wecken(); });
+    // A new scale reaches the fonts at the start of the next frame (neuer_frame).
+    glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).wecken(); });
+}
+
+// --- The loop ------------------------------------------------------------------------------
+
+void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, ImVec4 klarfarbe)
+{
+    // Warm-up while hidden: the first frame asks for its symbol sizes and lets ImGui measure its
+    // windows, so the first frame on screen is complete.
+    frame_bauen(schriften, frame);
+    glfwShowWindow(fenster_);
+    wecken();
+
+    while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
+    {
+        if (offene_frames_ > 0 || verwerfen_)
+        {
+            glfwPollEvents();
+            verwerfen_ = false; // what was queued during the dialog has been read now
+        }
+        else
+        {
+            glfwWaitEvents();
+        }
+        if (offene_frames_ == 0 || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
+        {
+            continue;
+        }
+        --offene_frames_;
+        if (!frame_bauen(schriften, frame))
+        {
+            offene_frames_ = std::max(offene_frames_, 1);
+        }
+        praesentieren(klarfarbe);
+    }
+}
+
+// --- The frame -----------------------------------------------------------------------------
+
+bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& frame)
+{
+    for (int wiederholung = 0;; ++wiederholung)
+    {
+        neuer_frame(schriften);
+        frame();
+        ImGui::Render();
+        if (!schriften.neu_bauen_noetig())
+        {
+            return true;
+        }
+        if (wiederholung == MAX_WIEDERHOLUNGEN)
+        {
+            return false;
+        }
+        // The draw data just built points into the old atlas; it is dropped, not shown.
+        schriften.neu_bauen();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+}
+
+void Fenster::neuer_frame(Schriften& schriften)
+{
+    const float s = skalierung_von(fenster_);
+    if (s != schriften.skalierung())
+    {
+        schriften.setze_skalierung(s);
+        schriften.neu_bauen();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+
+    // The backend reports window coordinates; ImGui works in points.
+    ImGuiIO& io = ImGui::GetIO();
+    int fenster_breite = 0;
+    int fenster_hoehe = 0;
+    int fb_breite = 0;
+    int fb_hoehe = 0;
+    glfwGetWindowSize(fenster_, &fenster_breite, &fenster_hoehe);
+    glfwGetFramebufferSize(fenster_, &fb_breite, &fb_hoehe);
+    io.DisplaySize = ImVec2(static_cast<float>(fenster_breite) / s, static_cast<float>(fenster_hoehe) / s);
+    if (fenster_breite > 0 && fenster_hoehe > 0)
+    {
+        io.DisplayFramebufferScale =
+            ImVec2(static_cast<float>(fb_breite) / static_cast<float>(fenster_breite) * s,
+                   static_cast<float>(fb_hoehe) / static_cast<float>(fenster_hoehe) * s);
+    }
+    if (ImGui::IsMousePosValid(&io.MousePos))
+    {
+        io.MousePos = ImVec2(io.MousePos.x / s, io.MousePos.y / s);
+    }
+    // A frame built again right after a font rebuild can come within the timer's resolution.
+    io.DeltaTime = std::max(io.DeltaTime, 1e-6f);
+
+    ImGui::NewFrame();
+}
+
+void Fenster::praesentieren(ImVec4 klarfarbe)
+{
+    int breite = 0;
+    int hoehe = 0;
+    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
+    glViewport(0, 0, breite, hoehe);
+    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(fenster_);
+}

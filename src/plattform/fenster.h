@@ -1,0 +1,64 @@
+// The program's one window: GLFW with an OpenGL 3.3 core context and Dear ImGui's GLFW and
+// OpenGL3 backends. The loop waits for events and renders only while something changes.
+// Geometry is in logical points; on a scaled display ImGui sees points and the renderer pixels.
+#pragma once
+
+#include "view/schriften.h"
+
+#include <imgui.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+struct GLFWwindow;
+
+class Fenster
+{
+  public:
+    // Opens the window, still hidden, with its context and the ImGui context. groesse: the first
+    // size in logical points, shrunk to fit the monitor's work area. On failure GLFW's own
+    // description of the error (the last one it reported).
+    static std::variant<std::unique_ptr<Fenster>, std::string> oeffnen(const char* titel, ImVec2 groesse);
+    ~Fenster();
+
+    Fenster(const Fenster&) = delete;
+    Fenster& operator=(const Fenster&) = delete;
+
+    // Physical pixels per logical point: 2 on an X11 display set to 192 dpi.
+    float skalierung() const;
+
+    // Shows the window and runs frames until it is asked to close. frame lays out one frame
+    // between ImGui::NewFrame() and ImGui::Render(); the fonts' atlas is rebuilt between frames
+    // when a frame asked for a size it lacks. klarfarbe: premultiplied RGBA.
+    void laufen(Schriften& schriften, const std::function<void()>& frame, ImVec4 klarfarbe);
+
+    // Closes the window after the current frame; laufen() then returns.
+    void schliessen();
+
+    // A modal dialog was open: presses, keys and wheel turns that reached the window meanwhile are
+    // dropped instead of acting once the dialog has gone.
+    void eingaben_verwerfen();
+
+    GLFWwindow* glfw() const { return fenster_; }
+
+  private:
+    explicit Fenster(GLFWwindow* fenster) : fenster_(fenster) {}
+
+    static Fenster& von(GLFWwindow* fenster);
+    void rueckrufe_setzen();
+    void wecken();
+    void groesse_anpassen(ImVec2 punkte);
+
+    // Builds one frame; rebuilds the atlas and builds it again while the frame asked for a font
+    // size the atlas lacked. True when the draw data is complete and may be presented.
+    bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
+    void neuer_frame(Schriften& schriften);
+    void praesentieren(ImVec4 klarfarbe);
+
+    GLFWwindow* fenster_;
+    bool gl_bereit_ = false; // the OpenGL3 backend is initialised
+    int offene_frames_ = 0;  // frames still to render after the last event
+    bool verwerfen_ = false; // drop presses until the events queued during a dialog are read
+};

@@ -1,0 +1,34 @@
+// The native dialogs through GTK 3: GtkFileChooserNative picks files (through the desktop
+// portal where one is configured, with GTK's own dialog otherwise), a message dialog asks yes/no
+// questions. GTK starts with the first dialog, not with the program; if it cannot start, every
+// dialog counts as cancelled and every question as answered "no". The program's loop stays
+// GLFW's: GTK runs only while one of its dialogs is open.
+#pragma once
+
+#include "view/plattform.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class GtkDialoge
+{
+  public:
+    // One existing file.
+    std::optional<std::filesystem::path> oeffnen(const DateiDialogEinstellungen& dialog);
+    // A file name to save to; the dialog itself asks before it replaces the name chosen.
+    std::optional<std::filesystem::path> speichern(const DateiDialogEinstellungen& dialog);
+    // True for yes.
+    bool frage_ja_nein(const std::string& frage);
+
+  private:
+    bool bereit();
+
+    enum class Zustand
+    {
+        Unversucht,
+        Bereit,
+        Fehlgeschlagen,
+    };
+    Zustand zustand_ = Zustand::Unversucht;
+};
