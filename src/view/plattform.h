@@ -12,19 +12,19 @@
 
 struct DateiFilter
 {
-    std::string name;                 // shown to the player, e.g. "Sudoku-Dateien"
-    std::vector<std::string> muster;  // glob patterns, e.g. "*.pzlx"
+    std::string name;                // shown to the player, e.g. "Sudoku-Dateien"
+    std::vector<std::string> muster; // glob patterns, e.g. "*.pzlx"
 };
 
 struct DateiDialogEinstellungen
 {
     std::filesystem::path start_ordner;
-    std::vector<DateiFilter> filter;   // in the order shown
+    std::vector<DateiFilter> filter; // in the order shown
 };
 
 class Plattform
 {
-public:
+  public:
     virtual ~Plattform() = default;
 
     // Asks the runner to close the window after this frame.
@@ -37,8 +37,10 @@ public:
     virtual void textur_freigeben(ImTextureID textur) = 0;
 
     // Modal native dialogs; no value when the player cancels.
-    virtual std::optional<std::filesystem::path> datei_zum_oeffnen(const DateiDialogEinstellungen& dialog) = 0;
-    virtual std::optional<std::filesystem::path> datei_zum_speichern(const DateiDialogEinstellungen& dialog) = 0;
+    virtual std::optional<std::filesystem::path>
+    datei_zum_oeffnen(const DateiDialogEinstellungen& dialog) = 0;
+    virtual std::optional<std::filesystem::path>
+    datei_zum_speichern(const DateiDialogEinstellungen& dialog) = 0;
 
     // A modal question with the answers yes and no; true for yes.
     virtual bool frage_ja_nein(const std::string& frage) = 0;

@@ -28,7 +28,8 @@ ImFont* schrift_hinzufuegen(ImFontAtlas& atlas, std::span<const unsigned char> t
 
 } // namespace
 
-Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung) : ttf_(ttf), skalierung_(skalierung)
+Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
+    : ttf_(ttf), skalierung_(skalierung)
 {
     neu_bauen();
 }
@@ -78,7 +79,8 @@ void Schriften::neu_bauen()
     atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
 
     text_ = schrift_hinzufuegen(atlas, ttf_, std::round(TEXTGROESSE * skalierung_), TEXT_ZEICHEN);
-    ueberschrift_ = schrift_hinzufuegen(atlas, ttf_, std::round(UEBERSCHRIFTGROESSE * skalierung_), TEXT_ZEICHEN);
+    ueberschrift_ =
+        schrift_hinzufuegen(atlas, ttf_, std::round(UEBERSCHRIFTGROESSE * skalierung_), TEXT_ZEICHEN);
 
     symbole_.clear();
     for (const int pixel : angefragt_)

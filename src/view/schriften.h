@@ -13,7 +13,7 @@
 
 class Schriften
 {
-public:
+  public:
     // skalierung: physical pixels per logical point (2 on a display set to 192 dpi).
     Schriften(std::span<const unsigned char> ttf, float skalierung);
 
@@ -41,14 +41,14 @@ public:
     static constexpr float TEXTGROESSE = 15.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
-private:
+  private:
     int pixel_fuer(float punkte) const;
 
     std::span<const unsigned char> ttf_;
     float skalierung_;
     ImFont* text_ = nullptr;
     ImFont* ueberschrift_ = nullptr;
-    std::map<int, ImFont*> symbole_;   // pixel size -> font in the atlas
-    std::set<int> angefragt_;          // pixel sizes asked for since the last build
+    std::map<int, ImFont*> symbole_; // pixel size -> font in the atlas
+    std::set<int> angefragt_;        // pixel sizes asked for since the last build
     bool neu_bauen_noetig_ = false;
 };

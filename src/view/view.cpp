@@ -1,9 +1,13 @@
 #include "view/view.h"
 
 #include "assets/eingebettet.h"
+#include "view/menue.h"
+#include "view/seitenleisten.h"
+#include "view/sudokuzelle.h"
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 ImTextureID icon_laden(Plattform& plattform)
@@ -12,8 +16,8 @@ ImTextureID icon_laden(Plattform& plattform)
     int breite = 0;
     int hoehe = 0;
     int kanaele = 0;
-    unsigned char* pixel = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &breite, &hoehe,
-                                                 &kanaele, 4);
+    unsigned char* pixel =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &breite, &hoehe, &kanaele, 4);
     if (pixel == nullptr)
     {
         std::abort(); // the picture is part of the program; it always decodes
@@ -23,7 +27,8 @@ ImTextureID icon_laden(Plattform& plattform)
     return textur;
 }
 
-SudokuView::SudokuView(Plattform& plattform_, Schriften& schriften_) : plattform(plattform_), schriften(schriften_)
+SudokuView::SudokuView(Plattform& plattform_, Schriften& schriften_)
+    : plattform(plattform_), schriften(schriften_)
 {
 }
 
@@ -37,9 +42,8 @@ SudokuView::~SudokuView()
 
 ImVec4 SudokuView::klarfarbe()
 {
-    constexpr float alpha = 180.0f / 255.0f;
-    constexpr float grau = 12.0f / 255.0f * alpha;
-    return {grau, grau, grau, alpha};
+    // RGB(12, 12, 12) at alpha 180, premultiplied and rounded to bytes: (8, 8, 8, 180).
+    return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
 }
 
 void SudokuView::aktualisiere()
@@ -56,10 +60,46 @@ void SudokuView::aktualisiere()
     {
         ImGui::StyleColorsLight();
     }
-    // The panels and the board follow.
+
+    const ImVec2 anzeige = ImGui::GetIO().DisplaySize;
+    constexpr ImGuiWindowFlags FESTE_FLAECHE = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                               ImGuiWindowFlags_NoSavedSettings |
+                                               ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+    // Top panel: the menu bar across the full width (and the about dialog while it is open).
+    const float oben = std::max(20.0f, ImGui::GetFrameHeight());
     ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin("central_panel", nullptr, ImGuiWindowFlags_NoDecoration);
-    ImGui::TextUnformatted("Sudoku");
+    ImGui::SetNextWindowSize(ImVec2(anzeige.x, oben));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1)); // exactly one menu bar high
+    ImGui::Begin("menu_bar", nullptr, FESTE_FLAECHE | ImGuiWindowFlags_MenuBar);
+    ImGui::PopStyleVar(3);
+    menue_leiste(*this);
+    ImGui::End();
+
+    const std::string typ_bezeichnung(bezeichnung(spiel_modelview.spiel_typ()));
+
+    seitenleiste_beginnen("left_panel", Seite::Links, oben, PANEL_MIN_BREITE);
+    auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview);
+    const float links = seitenleiste_ende();
+
+    seitenleiste_beginnen("right_panel", Seite::Rechts, oben, steuerung_mindestbreite());
+    steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche);
+    const float rechts = seitenleiste_ende();
+
+    // Central area: the rest of the window, with a scroll area that always fills it and the
+    // board at its top left.
+    ImGui::SetNextWindowPos(ImVec2(links, oben));
+    ImGui::SetNextWindowSize(
+        ImVec2(std::max(0.0f, anzeige.x - links - rechts), std::max(0.0f, anzeige.y - oben)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(RAND, RAND));
+    ImGui::Begin("central_panel", nullptr, FESTE_FLAECHE);
+    ImGui::PopStyleVar(3);
+    ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, nur_moegliche});
+    ImGui::EndChild();
     ImGui::End();
 }

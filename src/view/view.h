@@ -15,7 +15,7 @@
 
 class SudokuView
 {
-public:
+  public:
     SudokuView(Plattform& plattform, Schriften& schriften);
     ~SudokuView(); // releases the icon texture
     SudokuView(const SudokuView&) = delete;
@@ -28,6 +28,8 @@ public:
     // the whole window, so it never shows.
     static ImVec4 klarfarbe();
 
+    static constexpr float RAND = 8.0f; // inner margin of the central area
+
     Plattform& plattform;
     Schriften& schriften;
 
@@ -36,8 +38,8 @@ public:
     std::string status_text = "Spiel Status";
     bool nur_moegliche = false; // empty cells offer only their candidates
     bool dunkles_theme = false;
-    bool ueber_offen = false;   // the about dialog is shown
-    std::optional<ImTextureID> ueber_icon; // "about_icon", registered on the first frame
+    bool ueber_offen = false;                            // the about dialog is shown
+    std::optional<ImTextureID> ueber_icon;               // "about_icon", registered on the first frame
     std::optional<std::filesystem::path> letzter_ordner; // start folder of both file dialogs
 };
 

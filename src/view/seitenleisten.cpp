@@ -1,0 +1,119 @@
+#include "view/seitenleisten.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace
+{
+
+constexpr std::array<std::pair<const char*, SpielTyp>, 6> TYP_KNOEPFE = {{
+    {"5x9", SpielTyp::Typ5x9},
+    {"4x4", SpielTyp::Typ4x4},
+    {"3x3", SpielTyp::Typ3x3},
+    {"2x3", SpielTyp::Typ2x3},
+    {"3x2", SpielTyp::Typ3x2},
+    {"2x2", SpielTyp::Typ2x2},
+}};
+
+constexpr const char* LOESEN = "Spiel Lösen";
+constexpr const char* NUR_MOEGLICHE = "Nur Mögliche Anzeigen";
+constexpr const char* ALLE = "Alle Anzeigen";
+
+void ueberschrift(Schriften& schriften, const char* text)
+{
+    ImGui::PushFont(schriften.ueberschrift());
+    ImGui::TextUnformatted(text);
+    ImGui::PopFont();
+}
+
+// A button at least as wide as the panel's free width.
+bool breiter_knopf(const char* text)
+{
+    const float breite = ImGui::GetContentRegionAvail().x;
+    const float noetig = ImGui::CalcTextSize(text, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
+    return ImGui::Button(text, ImVec2(std::max(breite, noetig), 0));
+}
+
+} // namespace
+
+void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindestbreite)
+{
+    const ImVec2 anzeige = ImGui::GetIO().DisplaySize;
+    const float hoehe = std::max(0.0f, anzeige.y - oben);
+    const bool links = seite == Seite::Links;
+    ImGui::SetNextWindowPos(ImVec2(links ? 0.0f : anzeige.x, oben), ImGuiCond_Always,
+                            ImVec2(links ? 0.0f : 1.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(PANEL_BREITE, hoehe), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::max(PANEL_MIN_BREITE, mindestbreite), hoehe),
+                                        ImVec2(std::max(PANEL_MIN_BREITE, anzeige.x), hoehe));
+    // The toolkit keeps the width under the window's id; only the inner edge is meant to be
+    // dragged, so the corner grip is not painted.
+    ImGui::PushStyleColor(ImGuiCol_ResizeGrip, 0);
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, 0);
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripActive, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f); // the separator line towards the board
+    ImGui::Begin(id, nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(3);
+}
+
+float seitenleiste_ende()
+{
+    const float breite = ImGui::GetWindowWidth();
+    ImGui::End();
+    return breite;
+}
+
+void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, SudokuSpielModelview& spiel,
+                   SudokuLayoutModelview& layout)
+{
+    ueberschrift(schriften, "Auswahl");
+    ImGui::TextUnformatted(typ_bezeichnung.data(), typ_bezeichnung.data() + typ_bezeichnung.size());
+    ImGui::Separator();
+    for (const auto& [text, typ] : TYP_KNOEPFE)
+    {
+        if (ImGui::Button(text))
+        {
+            spiel.neues_spiel(typ);
+        }
+    }
+    // The slider edits a local copy, which is written back every frame, moved or not.
+    double zoom = layout.zoom();
+    ImGui::SliderScalar("Zoom", ImGuiDataType_Double, &zoom, &ZOOM_MIN, &ZOOM_MAX, "%.2f",
+                        ImGuiSliderFlags_AlwaysClamp);
+    layout.set_zoom(zoom);
+}
+
+void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
+                     bool& nur_moegliche)
+{
+    ueberschrift(schriften, "Steuerung");
+    ImGui::TextUnformatted(status_text.c_str());
+    ImGui::Separator();
+    if (breiter_knopf(LOESEN))
+    {
+        spiel.loesen();
+    }
+    ImGui::Separator();
+    // The caption follows the flag as it was before the click.
+    if (breiter_knopf(nur_moegliche ? ALLE : NUR_MOEGLICHE))
+    {
+        nur_moegliche = !nur_moegliche;
+    }
+    ImGui::Separator();
+}
+
+float steuerung_mindestbreite()
+{
+    const ImGuiStyle& stil = ImGui::GetStyle();
+    float breite = 0;
+    for (const char* text : {LOESEN, NUR_MOEGLICHE, ALLE})
+    {
+        breite = std::max(breite, ImGui::CalcTextSize(text).x);
+    }
+    return breite + stil.FramePadding.x * 2 + stil.WindowPadding.x * 2;
+}

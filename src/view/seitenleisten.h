@@ -1,0 +1,40 @@
+// The two side panels beside the board: the selection panel on the left (game type and
+// zoom) and the control panel on the right (status, solving, candidate display).
+#pragma once
+
+#include "modelview/sudokulayout_modelview.h"
+#include "modelview/sudokuspiel_modelview.h"
+#include "view/schriften.h"
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+inline constexpr float PANEL_BREITE = 150.0f;    // default width
+inline constexpr float PANEL_MIN_BREITE = 96.0f; // narrowest a player can drag it
+inline constexpr double ZOOM_MIN = 0.8;
+inline constexpr double ZOOM_MAX = 3.0;
+
+enum class Seite
+{
+    Links,
+    Rechts,
+};
+
+// Opens a side panel window of the full height below oben, resizable from its inner edge.
+// mindestbreite: the narrowest the content can be shown (never below PANEL_MIN_BREITE).
+// Call seitenleiste_ende() after the content; it returns the panel's width.
+void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindestbreite);
+float seitenleiste_ende();
+
+// Heading, type label, the six type buttons and the "Zoom" slider.
+void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, SudokuSpielModelview& spiel,
+                   SudokuLayoutModelview& layout);
+
+// Heading, status text, "Spiel Lösen" and the candidate toggle.
+void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
+                     bool& nur_moegliche);
+
+// The narrowest width at which the control panel's buttons show their whole captions.
+float steuerung_mindestbreite();

@@ -1,0 +1,209 @@
+// The menu bar's commands and the file commands behind "Datei", with scripted dialogs.
+#include "kopflos.h"
+
+#include "view/menue.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class Menue : public ::testing::Test
+{
+  protected:
+    Menue()
+    {
+        ordner = fs::temp_directory_path() /
+                 ("sudoku-menue-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(ordner);
+        fs::create_directories(ordner);
+        k.frame();
+    }
+    ~Menue() override { fs::remove_all(ordner); }
+
+    static void schreiben(const fs::path& pfad, const std::string& text)
+    {
+        std::ofstream(pfad, std::ios::binary) << text;
+    }
+    static std::string lesen(const fs::path& pfad)
+    {
+        std::ifstream datei(pfad, std::ios::binary);
+        std::ostringstream inhalt;
+        inhalt << datei.rdbuf();
+        return inhalt.str();
+    }
+    // The board's values row by row, to compare games.
+    std::vector<std::uint32_t> brett()
+    {
+        std::vector<std::uint32_t> werte;
+        auto& spiel = k.view->spiel_modelview;
+        for (std::uint32_t r = 0; r < spiel.zeilen(); ++r)
+        {
+            for (std::uint32_t c = 0; c < spiel.spalten(); ++c)
+            {
+                werte.push_back(spiel.wert(r, c));
+            }
+        }
+        return werte;
+    }
+
+    Kopflos k;
+    fs::path ordner;
+};
+
+} // namespace
+
+TEST_F(Menue, NeuAendertNurDenStatusText)
+{
+    k.view->spiel_modelview.setze_wert(2, 2, 9);
+    ASSERT_TRUE(k.menue("Datei", "Neu"));
+    EXPECT_EQ(k.view->status_text, "Neues Spiel");
+    EXPECT_EQ(k.view->spiel_modelview.wert(2, 2), 9u);
+    EXPECT_NE(k.texte().find("Neues Spiel"), std::string::npos);
+}
+
+TEST_F(Menue, BeendenBittetUmSchliessen)
+{
+    ASSERT_TRUE(k.menue("Datei", "Beenden"));
+    EXPECT_EQ(k.plattform.schliessen_anfragen, 1);
+}
+
+TEST_F(Menue, ThemaWechseltAbDemNaechstenFrame)
+{
+    const ImVec4 hell = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    ASSERT_TRUE(k.menue("Ansicht", "Dunkles Theme"));
+    EXPECT_TRUE(k.view->dunkles_theme);
+    k.frame();
+    const ImVec4 dunkel = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    EXPECT_LT(dunkel.x, hell.x);
+    ASSERT_TRUE(k.menue("Ansicht", "Helles Theme"));
+    EXPECT_FALSE(k.view->dunkles_theme);
+    k.frame();
+    EXPECT_FLOAT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x, hell.x);
+}
+
+TEST_F(Menue, AbbrechenAendertNichts)
+{
+    k.view->spiel_modelview.setze_wert(0, 0, 1);
+    k.plattform.oeffnen_antworten.push_back(std::nullopt);
+    k.plattform.speichern_antworten.push_back(std::nullopt);
+    datei_oeffnen(*k.view);
+    speichern_unter(*k.view);
+    EXPECT_EQ(k.plattform.dialoge.size(), 2u);
+    EXPECT_FALSE(k.view->letzter_ordner);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 1u);
+}
+
+TEST_F(Menue, DialogeStartenImPunktDannImOrdnerDerLetztenDatei)
+{
+    const fs::path kaputt = ordner / "kaputt.pzlx";
+    schreiben(kaputt, "{ kein json");
+    k.plattform.oeffnen_antworten.push_back(kaputt);
+    k.plattform.speichern_antworten.push_back(std::nullopt);
+    ASSERT_TRUE(k.menue("Datei", "Datei öffnen…"));
+    ASSERT_TRUE(k.menue("Datei", "Speichern unter…"));
+    ASSERT_EQ(k.plattform.dialoge.size(), 2u);
+    EXPECT_EQ(k.plattform.dialoge[0].start_ordner, fs::path("."));
+    // The file failed to load; its folder is remembered all the same.
+    EXPECT_EQ(k.plattform.dialoge[1].start_ordner, ordner);
+    const auto& filter = k.plattform.dialoge[0].filter;
+    ASSERT_EQ(filter.size(), 2u);
+    EXPECT_EQ(filter[0].name, "Sudoku-Dateien");
+    EXPECT_EQ(filter[0].muster, std::vector<std::string>{"*.pzlx"});
+    EXPECT_EQ(filter[1].name, "Alle Dateien");
+    EXPECT_EQ(filter[1].muster, std::vector<std::string>{"*"});
+}
+
+TEST(Endung, WirdPzlx)
+{
+    const std::pair<const char*, const char*> faelle[] = {
+        {"spiel", "spiel.pzlx"},      {"spiel.txt", "spiel.pzlx"}, {"a.b.c", "a.b.pzlx"},
+        {"spiel.pzlx", "spiel.pzlx"}, {".spiel", ".spiel.pzlx"},   {"/tmp/x.y/spiel", "/tmp/x.y/spiel.pzlx"},
+    };
+    for (const auto& [gewaehlt, erwartet] : faelle)
+    {
+        EXPECT_EQ(mit_endung_pzlx(gewaehlt), fs::path(erwartet)) << gewaehlt;
+    }
+}
+
+TEST_F(Menue, SpeichernUndOeffnenBringenDasSpielZurueck)
+{
+    k.view->spiel_modelview.setze_wert(0, 0, 5);
+    k.view->spiel_modelview.setze_wert(8, 8, 3);
+    k.plattform.speichern_antworten.push_back(ordner / "spiel.txt");
+    speichern_unter(*k.view);
+    ASSERT_TRUE(fs::exists(ordner / "spiel.pzlx"));
+    EXPECT_FALSE(fs::exists(ordner / "spiel.txt"));
+    EXPECT_EQ(k.view->letzter_ordner, ordner);
+    const auto vorher = brett();
+
+    k.view->spiel_modelview.neues_spiel(SpielTyp::Typ2x2);
+    k.plattform.oeffnen_antworten.push_back(ordner / "spiel.pzlx");
+    datei_oeffnen(*k.view);
+    EXPECT_EQ(k.view->spiel_modelview.spiel_typ(), SpielTyp::Typ3x3);
+    EXPECT_EQ(brett(), vorher);
+}
+
+TEST_F(Menue, AndereVorhandeneDateiWirdNurNachJaErsetzt)
+{
+    const fs::path ziel = ordner / "spiel.pzlx";
+    schreiben(ziel, "alt");
+    k.plattform.ja_antwort = false;
+    k.plattform.speichern_antworten.push_back(ordner / "spiel.txt");
+    speichern_unter(*k.view);
+    ASSERT_EQ(k.plattform.fragen.size(), 1u);
+    EXPECT_NE(k.plattform.fragen[0].find("spiel.pzlx"), std::string::npos);
+    EXPECT_EQ(lesen(ziel), "alt");
+
+    k.plattform.ja_antwort = true;
+    k.plattform.speichern_antworten.push_back(ordner / "spiel.txt");
+    speichern_unter(*k.view);
+    EXPECT_EQ(k.plattform.fragen.size(), 2u);
+    EXPECT_NE(lesen(ziel), "alt");
+
+    // The name the player chose was asked about by the dialog itself: no second question.
+    k.plattform.speichern_antworten.push_back(ziel);
+    speichern_unter(*k.view);
+    EXPECT_EQ(k.plattform.fragen.size(), 2u);
+}
+
+TEST_F(Menue, UnlesbareOderAbgelehnteDateiLaesstSpielUnveraendert)
+{
+    k.view->spiel_modelview.setze_wert(3, 3, 4);
+    const auto vorher = brett();
+    const fs::path kein_utf8 = ordner / "latin1.pzlx";
+    schreiben(kein_utf8, "{\"version\": \"1.0.0\", \"spiel_type\": \"2x2\", \"x\": \"\xE4\"}");
+    const fs::path falscher_typ = ordner / "typ.pzlx";
+    schreiben(falscher_typ, R"({"version": "1.0.0", "spiel_type": "9x9", "spiel_feld": []})");
+    for (const fs::path& pfad : {kein_utf8, falscher_typ, ordner / "fehlt.pzlx", ordner})
+    {
+        k.plattform.oeffnen_antworten.push_back(pfad);
+        datei_oeffnen(*k.view);
+        EXPECT_EQ(k.view->spiel_modelview.spiel_typ(), SpielTyp::Typ3x3) << pfad;
+        EXPECT_EQ(brett(), vorher) << pfad;
+    }
+}
+
+TEST(Utf8, PrueftStreng)
+{
+    const std::pair<std::string, bool> faelle[] = {
+        {"", true},
+        {"Lösen … ✖", true},
+        {"\xF0\x9F\x99\x82", true},  // U+1F642
+        {"\xE4", false},             // Latin-1 ä
+        {"\xC0\xAF", false},         // overlong '/'
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xE2\x80", false},         // cut short
+    };
+    for (const auto& [text, gueltig] : faelle)
+    {
+        EXPECT_EQ(ist_utf8(text), gueltig) << text;
+    }
+}

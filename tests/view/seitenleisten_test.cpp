@@ -1,0 +1,146 @@
+// The two side panels: type buttons, zoom slider, solving, the candidate toggle, widths.
+#include "kopflos.h"
+
+#include "view/seitenleisten.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Panels : public ::testing::Test
+{
+  protected:
+    Panels() { k.frame(); }
+    Kopflos k;
+};
+
+// The line of the type label, right below the heading.
+std::string typ_zeile(const std::string& text)
+{
+    const auto start = text.find("Auswahl");
+    if (start == std::string::npos)
+    {
+        return {};
+    }
+    const auto anfang = text.find('\n', start) + 1;
+    return text.substr(anfang, text.find('\n', anfang) - anfang);
+}
+
+} // namespace
+
+TEST_F(Panels, TypKnopfLeertBrettUndBezeichnungFolgtImNaechstenFrame)
+{
+    EXPECT_EQ(typ_zeile(k.texte()), "3x3");
+    k.view->spiel_modelview.setze_wert(0, 0, 3);
+    ASSERT_TRUE(k.klick_auf("left_panel", "2x2"));
+    EXPECT_EQ(k.view->spiel_modelview.spiel_typ(), SpielTyp::Typ2x2);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
+    EXPECT_EQ(typ_zeile(k.texte()), "2x2");
+}
+
+TEST_F(Panels, KnopfDesAktuellenTypsVerwirftAlleEintraege)
+{
+    k.view->spiel_modelview.setze_wert(4, 4, 7);
+    ASSERT_TRUE(k.klick_auf("left_panel", "3x3"));
+    EXPECT_EQ(k.view->spiel_modelview.spiel_typ(), SpielTyp::Typ3x3);
+    EXPECT_EQ(k.view->spiel_modelview.wert(4, 4), 0u);
+}
+
+TEST_F(Panels, UmschalterWechseltBeschriftungUndZustand)
+{
+    ASSERT_TRUE(k.klick_auf("right_panel", "Nur Mögliche Anzeigen"));
+    EXPECT_TRUE(k.view->nur_moegliche);
+    EXPECT_NE(k.texte().find("Alle Anzeigen"), std::string::npos);
+    ASSERT_TRUE(k.klick_auf("right_panel", "Alle Anzeigen"));
+    EXPECT_FALSE(k.view->nur_moegliche);
+    EXPECT_NE(k.texte().find("Nur Mögliche Anzeigen"), std::string::npos);
+}
+
+TEST_F(Panels, SpielLoesenFuelltEinzigeKandidaten)
+{
+    // A "2x2" board with one symbol missing: solving fills it.
+    k.view->spiel_modelview.neues_spiel(SpielTyp::Typ2x2);
+    const std::uint32_t loesung[4][4] = {{1, 2, 3, 4}, {3, 4, 1, 2}, {2, 1, 4, 3}, {4, 3, 2, 1}};
+    for (std::uint32_t r = 0; r < 4; ++r)
+    {
+        for (std::uint32_t c = 0; c < 4; ++c)
+        {
+            if (r != 2 || c != 2)
+            {
+                k.view->spiel_modelview.setze_wert(r, c, loesung[r][c]);
+            }
+        }
+    }
+    ASSERT_TRUE(k.klick_auf("right_panel", "Spiel Lösen"));
+    EXPECT_EQ(k.view->spiel_modelview.wert(2, 2), 4u);
+}
+
+TEST_F(Panels, ZoomReglerKlemmtAnBeidenEnden)
+{
+    ImGuiWindow* links = Kopflos::fenster("left_panel");
+    const auto regler = k.suche(links, links->GetID("Zoom"), links->Rect());
+    ASSERT_TRUE(regler);
+    ImGuiIO& io = ImGui::GetIO();
+    // Drag far beyond each end of the slider.
+    for (const auto& [ziel_x, erwartet] : {std::pair{-500.0f, 0.8}, std::pair{3000.0f, 3.0}})
+    {
+        k.zeiger(regler->GetCenter());
+        io.MouseDown[0] = true;
+        k.frame();
+        k.zeiger({ziel_x, regler->GetCenter().y});
+        io.MouseDown[0] = false;
+        k.frame();
+        EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), erwartet);
+    }
+}
+
+TEST_F(Panels, EingetippterZoomWirdGeklemmt)
+{
+    ImGuiWindow* links = Kopflos::fenster("left_panel");
+    const auto regler = k.suche(links, links->GetID("Zoom"), links->Rect());
+    ASSERT_TRUE(regler);
+    ImGuiIO& io = ImGui::GetIO();
+    // Ctrl+click turns the slider into a text field.
+    io.KeyCtrl = true;
+    k.klick(regler->GetCenter());
+    io.KeyCtrl = false;
+    io.KeyCtrl = true;
+    io.KeysDown[65] = true;
+    k.frame();
+    io.KeysDown[65] = false;
+    io.KeyCtrl = false;
+    k.frame();
+    io.AddInputCharactersUTF8("7");
+    k.frame();
+    io.KeysDown[257] = true;
+    k.frame();
+    io.KeysDown[257] = false;
+    k.frame();
+    EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), 3.0);
+}
+
+TEST_F(Panels, PanelWirdNichtSchmalerAlsSechsundneunzig)
+{
+    ImGuiWindow* links = Kopflos::fenster("left_panel");
+    ASSERT_FLOAT_EQ(links->Size.x, PANEL_BREITE);
+    ImGuiIO& io = ImGui::GetIO();
+    const float y = links->Pos.y + links->Size.y / 2;
+    k.zeiger({links->Pos.x + links->Size.x - 1, y});
+    io.MouseDown[0] = true;
+    k.frame();
+    k.zeiger({10, y});
+    k.zeiger({5, y});
+    io.MouseDown[0] = false;
+    k.frame();
+    EXPECT_FLOAT_EQ(links->Size.x, PANEL_MIN_BREITE);
+    // And wider again, as far as the player drags.
+    k.zeiger({links->Pos.x + links->Size.x - 1, y});
+    io.MouseDown[0] = true;
+    k.frame();
+    k.zeiger({400, y});
+    k.zeiger({401, y});
+    io.MouseDown[0] = false;
+    k.frame();
+    EXPECT_NEAR(links->Size.x, 401, 2);
+}
