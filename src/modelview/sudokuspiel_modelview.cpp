@@ -1,5 +1,7 @@
 #include "modelview/sudokuspiel_modelview.h"
 
+#include "modelview/datei_schreiben.h"
+
 namespace
 {
 
@@ -95,4 +97,65 @@ void SudokuSpielModelview::loesen()
     while (spiel_->mit([](SudokuSpielfeld& feld) { return feld.loese_schritt(); }))
     {
     }
+}
+
+Spielstand SudokuSpielModelview::spielstand() const
+{
+    return spiel_->mit(
+        [](const SudokuSpielfeld& feld) {
+            return Spielstand{"1.0.0", std::string(bezeichnung(feld.definition.spiel_typ)), feld.werte()};
+        });
+}
+
+Ergebnis SudokuSpielModelview::speichern(const std::string& pfad) const
+{
+    const std::string text = spielstand_text(spielstand());
+    if (auto fehler = datei_ersetzen(pfad, text))
+    {
+        return Ergebnis::fehler(std::move(*fehler));
+    }
+    return Ergebnis::ok("gespeicher");
+}
+
+Ergebnis SudokuSpielModelview::laden(std::string_view text)
+{
+    auto gelesen = lies_spielstand(text);
+    if (!gelesen.stand)
+    {
+        return Ergebnis::fehler(std::move(gelesen.fehler));
+    }
+    const Spielstand& stand = *gelesen.stand;
+    const auto typ = aus_bezeichnung(stand.spiel_type);
+    if (!typ)
+    {
+        return Ergebnis::fehler("Ungültiger Spieltyp");
+    }
+
+    // Everything is checked before the game is touched. A value above N is refused too: the
+    // board and the cell widget know only the symbols 1 .. N.
+    const auto definition = SudokuSpielDefinition::fuer_typ(*typ);
+    const std::uint32_t n = definition.block_zeilen * definition.block_spalten;
+    bool passt = stand.spiel_feld.size() == definition.zeilen;
+    for (const auto& reihe : stand.spiel_feld)
+    {
+        passt = passt && reihe.size() == definition.spalten;
+        for (const std::uint32_t wert : reihe)
+        {
+            passt = passt && wert <= n;
+        }
+    }
+    if (!passt)
+    {
+        return Ergebnis::fehler("Ungültige Spielfelder");
+    }
+
+    neues_spiel(*typ);
+    for (std::size_t zeile = 0; zeile < stand.spiel_feld.size(); ++zeile)
+    {
+        for (std::size_t spalte = 0; spalte < stand.spiel_feld[zeile].size(); ++spalte)
+        {
+            setze_wert(zeile, spalte, stand.spiel_feld[zeile][spalte]);
+        }
+    }
+    return Ergebnis::ok(std::string(bezeichnung(*typ)));
 }

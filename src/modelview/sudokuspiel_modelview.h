@@ -3,11 +3,15 @@
 #pragma once
 
 #include "model/sudoku_spielfeld.h"
+#include "modelview/ergebnis.h"
 #include "modelview/geschuetzt.h"
+#include "modelview/spielstand.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class SudokuSpielModelview
 {
@@ -34,6 +38,20 @@ class SudokuSpielModelview
 
     // Repeats solving steps, each under a fresh hold of the lock, until one changes nothing.
     void loesen();
+
+    // The record that speichern writes: version "1.0.0", the type's label, every value.
+    Spielstand spielstand() const;
+
+    // Writes the game to pfad; a failure never leaves a half-written file there. Success
+    // "gespeicher", or a failure with the system's error text. The lock is held only while
+    // the text is built.
+    Ergebnis speichern(const std::string& pfad) const;
+
+    // Replaces the game by the one in text, the whole content of a save file: an empty game
+    // of its type, then every value entered row by row. Success with the type's label, or a
+    // failure with its message ("Ungültiger Spieltyp", "Ungültige Spielfelder", or
+    // "Ungültige Datei: ..." for malformed text), and then the game is unchanged.
+    Ergebnis laden(std::string_view text);
 
   private:
     using Spiel = Geschuetzt<SudokuSpielfeld>;
