@@ -79,6 +79,13 @@ std::uint32_t SudokuSpielModelview::kandidat(std::size_t zeile, std::size_t spal
         });
 }
 
+std::uint32_t SudokuSpielModelview::kandidaten(std::size_t zeile, std::size_t spalte) const
+{
+    return spiel_->mit(
+        [&](const SudokuSpielfeld& feld) -> std::uint32_t
+        { return auf_dem_brett(feld, zeile, spalte) ? feld.zellen[zeile][spalte].kandidaten : 0; });
+}
+
 void SudokuSpielModelview::setze_wert(std::size_t zeile, std::size_t spalte, std::uint32_t wert)
 {
     spiel_->mit(

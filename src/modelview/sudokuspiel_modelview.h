@@ -32,6 +32,9 @@ class SudokuSpielModelview
     RahmenPosition rahmen(std::size_t zeile, std::size_t spalte) const;
     // index + 1 while symbol index + 1 is a candidate of the cell, else 0.
     std::uint32_t kandidat(std::size_t zeile, std::size_t spalte, std::uint32_t index) const;
+    // The cell's whole candidate set (bit k: symbol k+1), for painting a cell under one hold
+    // of the lock; 0 outside the board.
+    std::uint32_t kandidaten(std::size_t zeile, std::size_t spalte) const;
 
     // wert > 0 enters a symbol, 0 clears the cell; outside the board nothing happens.
     void setze_wert(std::size_t zeile, std::size_t spalte, std::uint32_t wert);

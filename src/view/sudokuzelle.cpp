@@ -85,20 +85,48 @@ void box_linien(ImDrawList& l, RahmenPosition k, ImVec2 a, ImVec2 b)
     }
 }
 
-float zellseite(const Brett& brett)
+} // namespace
+
+Pinsel Pinsel::fuer(const SudokuLayoutModelview& layout, Schriften& schriften, float seite)
 {
-    // The maximum is taken on the counts, before the multiplication.
-    const auto n = std::max(brett.spiel.block_zeilen(), brett.spiel.block_spalten());
-    return static_cast<float>(n) * brett.layout.symbolgroesse();
+    Pinsel pinsel;
+    pinsel.seite = seite;
+    pinsel.schriftgroesse = 0.8f * seite;
+    pinsel.font = schriften.symbol(pinsel.schriftgroesse);
+    pinsel.pro_punkt = schriften.skalierung();
+    for (std::size_t i = 0; i < SYMBOLE.size(); ++i)
+    {
+        const char text[2] = {SYMBOLE[i], '\0'};
+        const ImVec2 mass = pinsel.font->CalcTextSizeA(pinsel.schriftgroesse, seite * 4, 0.0f, text);
+        pinsel.versatz[i] = {(seite - mass.x) * 0.5f, (seite - mass.y) * 0.5f};
+    }
+    pinsel.fuellung = farbe(layout.hintergrundfarbe());
+    pinsel.fuellung_zeiger = farbe(layout.hintergrundfarbe_hover());
+    pinsel.zeichen = farbe(layout.symbolfarbe());
+    pinsel.zeichen_zeiger = farbe(layout.symbolfarbe_hover());
+    return pinsel;
 }
 
-} // namespace
+Malen Malen::fuer(const Brett& brett)
+{
+    Malen malen{brett, 0, 0, 0, 0, {}, {}};
+    malen.block_zeilen = brett.spiel.block_zeilen();
+    malen.block_spalten = brett.spiel.block_spalten();
+    const float u = brett.layout.symbolgroesse();
+    // The maximum is taken on the counts, before the multiplication.
+    malen.zellseite = static_cast<float>(std::max(malen.block_zeilen, malen.block_spalten)) * u;
+    malen.hintergrund = farbe(brett.layout.hintergrundfarbe());
+    malen.klein = Pinsel::fuer(brett.layout, brett.schriften, u);
+    malen.gross = Pinsel::fuer(brett.layout, brett.schriften, malen.zellseite);
+    return malen;
+}
 
 void zeichne_spielfeld(const Brett& brett)
 {
     const std::uint32_t z = brett.spiel.zeilen();
     const std::uint32_t s = brett.spiel.spalten();
-    const float seite = zellseite(brett);
+    const Malen malen = Malen::fuer(brett);
+    const float seite = malen.zellseite;
     const float d = LINIENBREITE;
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -114,14 +142,16 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::BeginGroup();
     for (std::uint32_t zeile = 0; zeile < z; ++zeile)
     {
+        ImGui::PushID(static_cast<int>(zeile));
         for (std::uint32_t spalte = 0; spalte < s; ++spalte)
         {
             if (spalte > 0)
             {
                 ImGui::SameLine(0, 0);
             }
-            SudokuZelle::zeichne(brett, zeile, spalte);
+            SudokuZelle::zeichne(malen, zeile, spalte);
         }
+        ImGui::PopID();
     }
     ImGui::EndGroup();
     ImGui::PopStyleVar();
@@ -131,123 +161,115 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::Dummy(ImVec2(zellen_max.x + d - start.x, zellen_max.y + d - start.y));
 }
 
-void SudokuZelle::zeichne(const Brett& brett, std::uint32_t zeile, std::uint32_t spalte)
+void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
 {
-    const std::uint32_t w = brett.spiel.wert(zeile, spalte);
+    const std::uint32_t w = malen.brett.spiel.wert(zeile, spalte);
     ImDrawList& liste = *ImGui::GetWindowDrawList();
 
     // The fill is issued before the content, so it lies beneath it; the content is exactly
     // one cell side in both directions.
     const ImVec2 a = ImGui::GetCursorScreenPos();
-    const float seite = zellseite(brett);
-    const ImVec2 b{a.x + seite, a.y + seite};
-    liste.AddRectFilled(a, b, farbe(brett.layout.hintergrundfarbe()));
+    const ImVec2 b{a.x + malen.zellseite, a.y + malen.zellseite};
+    liste.AddRectFilled(a, b, malen.hintergrund);
 
-    ImGui::PushID(static_cast<int>(zeile));
     ImGui::PushID(static_cast<int>(spalte));
     ImGui::BeginGroup();
-    zeichne_inhalt(brett, w, zeile, spalte);
+    zeichne_inhalt(malen, w, zeile, spalte);
     ImGui::EndGroup();
-    ImGui::PopID();
     ImGui::PopID();
 
     umriss_aussen(liste, a, b, farbe(GITTERFARBE));
-    box_linien(liste, brett.spiel.rahmen(zeile, spalte), a, b);
+    box_linien(liste, malen.brett.spiel.rahmen(zeile, spalte), a, b);
 }
 
-void SudokuZelle::zeichne_inhalt(const Brett& brett, std::uint32_t wert, std::uint32_t zeile,
+void SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
                                  std::uint32_t spalte)
 {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     if (wert != 0)
     {
-        // A value beyond the table is never handed to the board; show it blank rather than fail.
-        const char zeichen = wert < SYMBOLE.size() ? SYMBOLE[wert] : ' ';
-        if (symbol_knopf(brett, zellseite(brett), zeichen).geklickt)
+        if (symbol_knopf(malen.gross, wert).geklickt)
         {
-            brett.spiel.setze_wert(zeile, spalte, 0);
+            malen.brett.spiel.setze_wert(zeile, spalte, 0);
         }
     }
     else
     {
-        zeichne_kandidaten(brett, zeile, spalte);
+        zeichne_kandidaten(malen, zeile, spalte);
     }
-    ImGui::PopStyleVar();
 }
 
-void SudokuZelle::zeichne_kandidaten(const Brett& brett, std::uint32_t zeile, std::uint32_t spalte)
+void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
 {
-    const std::uint32_t n = brett.spiel.block_zeilen();
-    const std::uint32_t m = brett.spiel.block_spalten();
-    const float u = brett.layout.symbolgroesse();
-    bool erste_zeile = true;
+    const std::uint32_t n = malen.block_zeilen;
+    const std::uint32_t m = malen.block_spalten;
+    const float u = malen.klein.seite;
+    auto& spiel = malen.brett.spiel;
+    // The cell's candidates under one hold of the lock, read again after each click.
+    const auto kandidaten_lesen = [&]
+    { return malen.brett.nur_moegliche ? spiel.kandidaten(zeile, spalte) : 0u; };
+    std::uint32_t kandidaten = kandidaten_lesen();
 
-    ImGui::BeginGroup();
     for (std::uint32_t i = 0; i < n; ++i)
     {
         for (std::uint32_t k = 0; k < m; ++k)
         {
             const std::uint32_t j = m * i + k; // symbols run row by row
-            const std::uint32_t idx = brett.nur_moegliche ? brett.spiel.kandidat(zeile, spalte, j) : j + 1;
+            // With only candidates shown, a symbol no longer possible is a blank square (0).
+            const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
+            const std::uint32_t idx = moeglich ? j + 1 : 0;
             if (k > 0)
             {
                 ImGui::SameLine(0, 0);
             }
             ImGui::PushID(static_cast<int>(j));
-            const char zeichen = idx < SYMBOLE.size() ? SYMBOLE[idx] : ' ';
-            if (symbol_knopf(brett, u, zeichen).geklickt)
+            if (symbol_knopf(malen.klein, idx).geklickt)
             {
                 // A blank square sends 0, which leaves the empty cell empty.
-                brett.spiel.setze_wert(zeile, spalte, idx);
+                spiel.setze_wert(zeile, spalte, idx);
+                kandidaten = kandidaten_lesen();
             }
             ImGui::PopID();
         }
-        if (erste_zeile && n > m)
+        if (i == 0 && n > m)
         {
             // Only the first row is widened, so the grid is n squares wide.
             ImGui::SameLine(0, 0);
             ImGui::Dummy(ImVec2(u * static_cast<float>(n - m), u));
         }
-        erste_zeile = false;
     }
     if (m > n)
     {
         ImGui::Dummy(ImVec2(u, u * static_cast<float>(m - n)));
     }
-    ImGui::EndGroup();
 }
 
-KnopfAntwort symbol_knopf(const Brett& brett, float s, char c)
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
 {
     KnopfAntwort antwort;
     antwort.min = ImGui::GetCursorScreenPos();
-    antwort.max = {antwort.min.x + s, antwort.min.y + s};
-    antwort.geklickt = ImGui::InvisibleButton("##symbol", ImVec2(s, s));
+    antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
+    antwort.geklickt = ImGui::InvisibleButton("##symbol", ImVec2(pinsel.seite, pinsel.seite));
     antwort.unter_zeiger = ImGui::IsItemHovered();
     if (!ImGui::IsItemVisible())
     {
         return antwort; // scrolled out of view: nothing to paint
     }
 
-    const Farbe fuellung =
-        antwort.unter_zeiger ? brett.layout.hintergrundfarbe_hover() : brett.layout.hintergrundfarbe();
-    const Farbe zeichenfarbe =
-        antwort.unter_zeiger ? brett.layout.symbolfarbe_hover() : brett.layout.symbolfarbe();
     ImDrawList& liste = *ImGui::GetWindowDrawList();
-    liste.AddRectFilled(antwort.min, antwort.max, farbe(fuellung));
+    liste.AddRectFilled(antwort.min, antwort.max,
+                        antwort.unter_zeiger ? pinsel.fuellung_zeiger : pinsel.fuellung);
 
-    if (c != ' ')
+    // A value beyond the table is never handed to the board; it would show as a blank square.
+    if (symbol == 0 || symbol >= SYMBOLE.size())
     {
-        const float groesse = 0.8f * s;
-        ImFont* font = brett.schriften.symbol(groesse);
-        const char text[2] = {c, '\0'};
-        const ImVec2 mass = font->CalcTextSizeA(groesse, s * 4, 0.0f, text);
-        // Whole physical pixels, so the glyph bitmap lands 1:1 and stays sharp.
-        const float pro_punkt = brett.schriften.skalierung();
-        const auto raster = [pro_punkt](float v) { return std::round(v * pro_punkt) / pro_punkt; };
-        const ImVec2 pos{raster(antwort.min.x + (s - mass.x) * 0.5f),
-                         raster(antwort.min.y + (s - mass.y) * 0.5f)};
-        liste.AddText(font, groesse, pos, farbe(zeichenfarbe), text, text + 1);
+        return antwort;
     }
+    const char text[2] = {SYMBOLE[symbol], '\0'};
+    // Whole physical pixels, so the glyph bitmap lands 1:1 and stays sharp.
+    const auto raster = [&](float v) { return std::round(v * pinsel.pro_punkt) / pinsel.pro_punkt; };
+    const ImVec2 pos{raster(antwort.min.x + pinsel.versatz[symbol].x),
+                     raster(antwort.min.y + pinsel.versatz[symbol].y)};
+    liste.AddText(pinsel.font, pinsel.schriftgroesse, pos,
+                  antwort.unter_zeiger ? pinsel.zeichen_zeiger : pinsel.zeichen, text, text + 1);
     return antwort;
 }

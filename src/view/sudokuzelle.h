@@ -30,7 +30,7 @@ struct KnopfAntwort
     ImVec2 max;
 };
 
-// What a frame of the board needs: both modelviews, the fonts and the display mode.
+// What a frame of the board is given: both modelviews, the fonts and the display mode.
 struct Brett
 {
     SudokuSpielModelview& spiel;
@@ -39,20 +39,52 @@ struct Brett
     bool nur_moegliche = false; // empty cells offer only their candidates
 };
 
+// How the symbol squares of one size are painted. Read once per frame: neither the colours
+// nor the sizes can change while the board is painted (the only command a cell issues,
+// setze_wert, changes neither).
+struct Pinsel
+{
+    float seite = 0;                              // side of the square, in points
+    float schriftgroesse = 0;                     // 0.8 x seite
+    ImFont* font = nullptr;                       // rasterised at that size
+    float pro_punkt = 1;                          // physical pixels per point: text lands on whole pixels
+    std::array<ImVec2, SYMBOLE.size()> versatz{}; // each symbol's text, centred in the square
+    ImU32 fuellung = 0;
+    ImU32 fuellung_zeiger = 0; // while the pointer is over the square
+    ImU32 zeichen = 0;
+    ImU32 zeichen_zeiger = 0;
+
+    static Pinsel fuer(const SudokuLayoutModelview& layout, Schriften& schriften, float seite);
+};
+
+// One frame of the board: its inputs and what is read once for all cells.
+struct Malen
+{
+    const Brett& brett;
+    std::uint32_t block_zeilen = 0;
+    std::uint32_t block_spalten = 0;
+    float zellseite = 0; // max(block_zeilen, block_spalten) x symbolgroesse
+    ImU32 hintergrund = 0;
+    Pinsel klein; // the squares of an empty cell
+    Pinsel gross; // the one square of a filled cell
+
+    static Malen fuer(const Brett& brett);
+};
+
 // Lays out and paints the whole board at the current cursor position.
 void zeichne_spielfeld(const Brett& brett);
 
-// Reserves an s x s square, paints it with the character c centred in it, and returns
-// whether it was clicked or is under the pointer.
-KnopfAntwort symbol_knopf(const Brett& brett, float s, char c);
+// Reserves a square of the pinsel's side, paints it with the symbol c centred in it, and
+// returns whether it was clicked or is under the pointer.
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol);
 
 struct SudokuZelle
 {
     // Fill, content, outline and box lines (or the cover) of one cell.
-    static void zeichne(const Brett& brett, std::uint32_t zeile, std::uint32_t spalte);
+    static void zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
     // A filled cell: one large symbol that empties the cell on a click. An empty cell: the grid.
-    static void zeichne_inhalt(const Brett& brett, std::uint32_t wert, std::uint32_t zeile,
+    static void zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
                                std::uint32_t spalte);
     // The grid of small squares of an empty cell, always max(n, m) squares wide and high.
-    static void zeichne_kandidaten(const Brett& brett, std::uint32_t zeile, std::uint32_t spalte);
+    static void zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
 };
