@@ -76,6 +76,11 @@ void SudokuView::aktualisiere()
     ImGui::Begin("menu_bar", nullptr, FESTE_FLAECHE | ImGuiWindowFlags_MenuBar);
     ImGui::PopStyleVar(3);
     menue_leiste(*this);
+    // The separator line below the menu bar, over the window's clip rectangle.
+    ImDrawList& liste = *ImGui::GetWindowDrawList();
+    liste.PushClipRectFullScreen();
+    liste.AddRectFilled(ImVec2(0, oben - 1), ImVec2(anzeige.x, oben), ImGui::GetColorU32(ImGuiCol_Separator));
+    liste.PopClipRect();
     ImGui::End();
 
     const std::string typ_bezeichnung(bezeichnung(spiel_modelview.spiel_typ()));
