@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the format check, the unit, modelview, view and end-to-end
-# tests of the normal build. Exits non-zero when anything fails.
+# tests of the normal build, then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh).
+# Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,3 +10,5 @@ bash scripts/format-check.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+bash scripts/fuzz.sh
