@@ -217,10 +217,10 @@ class Leser
   public:
     Leser(std::string_view text, const std::size_t& gelesen) : text_(text), gelesen_(gelesen) {}
 
-    Spielstand stand;
-    std::string fehler;
-
     bool fertig() const { return zustand_ == Zustand::Fertig; }
+    Spielstand& stand() { return stand_; }
+    // Set once the handler or the parser has refused the text.
+    std::string& fehler() { return fehler_; }
 
     bool null() { return wert(Art::Anderes, Token::Wort); }
     bool boolean(bool) { return wert(Art::Anderes, Token::Wort); }
@@ -270,6 +270,8 @@ class Leser
 
     std::string_view text_;
     const std::size_t& gelesen_; // bytes the parser has taken so far
+    Spielstand stand_;           // what has been read; rows and values capped, see GROESSTE_FELDSEITE
+    std::string fehler_;
 
     Zustand zustand_ = Zustand::Anfang;
     Mitglied mitglied_ = Mitglied::Fremd; // the member whose value comes next (object form)
@@ -283,7 +285,7 @@ class Leser
 
 bool Leser::ablehnen(const std::string& was, Token token)
 {
-    fehler = UNGUELTIG + was + ort(text_, token_anfang(text_, gelesen_, token));
+    fehler_ = UNGUELTIG + was + ort(text_, token_anfang(text_, gelesen_, token));
     return false;
 }
 
@@ -322,10 +324,10 @@ bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uin
             return ablehnen("eine Zeile in \"spiel_feld\" ist keine Liste", token);
         }
         zustand_ = Zustand::FeldZeile;
-        zeile_behalten_ = stand.spiel_feld.size() <= GROESSTE_FELDSEITE;
+        zeile_behalten_ = stand_.spiel_feld.size() <= GROESSTE_FELDSEITE;
         if (zeile_behalten_)
         {
-            stand.spiel_feld.emplace_back();
+            stand_.spiel_feld.emplace_back();
         }
         return true;
     case Zustand::FeldZeile:
@@ -333,9 +335,9 @@ bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uin
         {
             return ablehnen("ein Wert in \"spiel_feld\" ist keine ganze Zahl von 0 bis 4294967295", token);
         }
-        if (zeile_behalten_ && stand.spiel_feld.back().size() <= GROESSTE_FELDSEITE)
+        if (zeile_behalten_ && stand_.spiel_feld.back().size() <= GROESSTE_FELDSEITE)
         {
-            stand.spiel_feld.back().push_back(*zahl);
+            stand_.spiel_feld.back().push_back(*zahl);
         }
         return true;
     case Zustand::Fertig:
@@ -363,7 +365,7 @@ bool Leser::mitglied_wert(Art art, Token token, std::string* text)
         {
             return ablehnen(name_in_anfuehrung(mitglied) + " ist kein Text", token);
         }
-        (mitglied == Mitglied::Version ? stand.version : stand.spiel_type) = std::move(*text);
+        (mitglied == Mitglied::Version ? stand_.version : stand_.spiel_type) = std::move(*text);
         return true;
     case Mitglied::Feld:
         if (art != Art::Liste)
@@ -458,30 +460,30 @@ bool Leser::parse_error(std::size_t stelle, const std::string&, const nlohmann::
 {
     if (text_.find_first_not_of(" \t\n\r") == std::string_view::npos)
     {
-        fehler = UNGUELTIG + (text_.empty() ? "der Text ist leer" : "der Text enthält nur Leerraum");
+        fehler_ = UNGUELTIG + (text_.empty() ? "der Text ist leer" : "der Text enthält nur Leerraum");
         return false;
     }
     if (zustand_ == Zustand::Fertig)
     {
         const auto rest = text_.find_first_not_of(" \t\n\r", ende_);
-        fehler = UNGUELTIG + "nach dem Ende folgt weiterer Text" + ort(text_, rest);
+        fehler_ = UNGUELTIG + "nach dem Ende folgt weiterer Text" + ort(text_, rest);
         return false;
     }
     // stelle counts the bytes the parser has taken, the one it stopped at included; at the
     // end of the text it counts one more.
     if (stelle == 0 || stelle > text_.size())
     {
-        fehler = UNGUELTIG + "der Text endet vorzeitig" + ort(text_, text_.size());
+        fehler_ = UNGUELTIG + "der Text endet vorzeitig" + ort(text_, text_.size());
         return false;
     }
     // 406: a number too large even for a double; stelle is then just past it.
     if (ausnahme.id == 406)
     {
-        fehler = UNGUELTIG + "Zahl außerhalb jedes Bereichs" +
-                 ort(text_, token_anfang(text_, stelle, Token::Zahl));
+        fehler_ = UNGUELTIG + "Zahl außerhalb jedes Bereichs" +
+                  ort(text_, token_anfang(text_, stelle, Token::Zahl));
         return false;
     }
-    fehler = UNGUELTIG + beschreibe_zeichen(text_, stelle - 1) + ort(text_, stelle - 1);
+    fehler_ = UNGUELTIG + beschreibe_zeichen(text_, stelle - 1) + ort(text_, stelle - 1);
     return false;
 }
 
@@ -504,11 +506,11 @@ GelesenerSpielstand lies_spielstand(std::string_view text)
                                   /*strict=*/true, /*ignore_comments=*/false);
     if (!gelungen || !leser.fertig())
     {
-        if (leser.fehler.empty())
+        if (leser.fehler().empty())
         {
-            leser.fehler = UNGUELTIG + "unvollständig" + ort(text, gelesen);
+            leser.fehler() = UNGUELTIG + "unvollständig" + ort(text, gelesen);
         }
-        return {std::nullopt, std::move(leser.fehler)};
+        return {std::nullopt, std::move(leser.fehler())};
     }
-    return {std::move(leser.stand), {}};
+    return {std::move(leser.stand()), {}};
 }
