@@ -18,6 +18,8 @@ PAKETE=(
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
     # formatting check
     clang-format
+    # icons, desktop entry, AppStream metadata and the Debian package
+    python3 desktop-file-utils appstream dpkg-dev lintian file
 )
 
 fehlend=()
