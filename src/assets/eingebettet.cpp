@@ -2,15 +2,15 @@
 // source; the paths come from the build (SCHRIFT_PFAD, PROGRAMMBILD_PFAD).
 #include "assets/eingebettet.h"
 
-#define EINBETTEN(NAME, PFAD)                                                                            \
-    __asm__(".section .rodata\n"                                                                         \
-            ".global " #NAME "_start\n"                                                                  \
-            ".balign 16\n" #NAME "_start:\n"                                                             \
-            ".incbin \"" PFAD "\"\n"                                                                     \
-            ".global " #NAME "_ende\n" #NAME "_ende:\n"                                                  \
-            ".byte 0\n"                                                                                  \
-            ".previous\n");                                                                              \
-    extern "C" const unsigned char NAME##_start[];                                                       \
+#define EINBETTEN(NAME, PFAD)                                                                                \
+    __asm__(".section .rodata\n"                                                                             \
+            ".global " #NAME "_start\n"                                                                      \
+            ".balign 16\n" #NAME "_start:\n"                                                                 \
+            ".incbin \"" PFAD "\"\n"                                                                         \
+            ".global " #NAME "_ende\n" #NAME "_ende:\n"                                                      \
+            ".byte 0\n"                                                                                      \
+            ".previous\n");                                                                                  \
+    extern "C" const unsigned char NAME##_start[];                                                           \
     extern "C" const unsigned char NAME##_ende[];
 
 EINBETTEN(sudoku_schrift, SCHRIFT_PFAD)

@@ -41,8 +41,10 @@ class Schriften
     static constexpr float TEXTGROESSE = 15.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
-  private:
+      // The pixel size a symbol shown at punkte points is rasterised at: at or just above it.
     int pixel_fuer(float punkte) const;
+
+private:
 
     std::span<const unsigned char> ttf_;
     float skalierung_;

@@ -91,9 +91,11 @@ Pinsel Pinsel::fuer(const SudokuLayoutModelview& layout, Schriften& schriften, f
 {
     Pinsel pinsel;
     pinsel.seite = seite;
-    pinsel.schriftgroesse = 0.8f * seite;
-    pinsel.font = schriften.symbol(pinsel.schriftgroesse);
+    pinsel.font = schriften.symbol(0.8f * seite);
     pinsel.pro_punkt = schriften.skalierung();
+    // 0.8 x seite, rounded up to whole physical pixels: drawn at the size it was rasterised
+    // at, every glyph lands 1:1 on the screen.
+    pinsel.schriftgroesse = static_cast<float>(schriften.pixel_fuer(0.8f * seite)) / pinsel.pro_punkt;
     for (std::size_t i = 0; i < SYMBOLE.size(); ++i)
     {
         const char text[2] = {SYMBOLE[i], '\0'};
@@ -264,12 +266,21 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
     {
         return antwort;
     }
-    const char text[2] = {SYMBOLE[symbol], '\0'};
-    // Whole physical pixels, so the glyph bitmap lands 1:1 and stays sharp.
+    const ImFontGlyph* glyph = pinsel.font->FindGlyph(static_cast<ImWchar>(SYMBOLE[symbol]));
+    if (glyph == nullptr || glyph->Visible == 0)
+    {
+        return antwort;
+    }
+    // The glyph's quad is placed here rather than by AddText, which rounds the pen to whole
+    // points: on a display with 1.5 pixels per point that is half a physical pixel off.
+    // Whole physical pixels keep the bitmap 1:1 and sharp.
     const auto raster = [&](float v) { return std::round(v * pinsel.pro_punkt) / pinsel.pro_punkt; };
-    const ImVec2 pos{raster(antwort.min.x + pinsel.versatz[symbol].x),
-                     raster(antwort.min.y + pinsel.versatz[symbol].y)};
-    liste.AddText(pinsel.font, pinsel.schriftgroesse, pos,
-                  antwort.unter_zeiger ? pinsel.zeichen_zeiger : pinsel.zeichen, text, text + 1);
+    const ImVec2 stift{raster(antwort.min.x + pinsel.versatz[symbol].x),
+                       raster(antwort.min.y + pinsel.versatz[symbol].y)};
+    const float mass = pinsel.schriftgroesse / pinsel.font->FontSize;
+    liste.PrimReserve(6, 4);
+    liste.PrimRectUV({stift.x + glyph->X0 * mass, stift.y + glyph->Y0 * mass},
+                     {stift.x + glyph->X1 * mass, stift.y + glyph->Y1 * mass}, {glyph->U0, glyph->V0},
+                     {glyph->U1, glyph->V1}, antwort.unter_zeiger ? pinsel.zeichen_zeiger : pinsel.zeichen);
     return antwort;
 }

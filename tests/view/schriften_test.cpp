@@ -1,0 +1,104 @@
+// Symbols are drawn from glyphs rasterised at the size they are shown at, at every zoom, on
+// every board type and on scaled displays: never a small bitmap stretched.
+#include "kopflos.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+struct Fall
+{
+    const char* name;
+    SpielTyp typ;
+    double zoom;
+    float skalierung;
+};
+
+class Scharf : public ::testing::TestWithParam<Fall>
+{
+};
+
+// The glyph quads of a window, each with the glyph it shows.
+std::vector<std::pair<Quad, const ImFontGlyph*>> glyphen(const ImGuiWindow* fenster)
+{
+    std::map<std::pair<float, float>, const ImFontGlyph*> nach_uv;
+    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
+    {
+        for (const ImFontGlyph& g : font->Glyphs)
+        {
+            nach_uv[{g.U0, g.V0}] = &g;
+        }
+    }
+    std::vector<std::pair<Quad, const ImFontGlyph*>> ergebnis;
+    const ImDrawList& liste = *fenster->DrawList;
+    for (const ImDrawCmd& cmd : liste.CmdBuffer)
+    {
+        const ImDrawIdx* idx = liste.IdxBuffer.Data + cmd.IdxOffset;
+        const ImDrawVert* vtx = liste.VtxBuffer.Data + cmd.VtxOffset;
+        for (unsigned int i = 0; i + 6 <= cmd.ElemCount; i += 6)
+        {
+            const ImDrawVert& a = vtx[idx[i]];
+            const auto g = nach_uv.find({a.uv.x, a.uv.y});
+            if (g != nach_uv.end())
+            {
+                ergebnis.push_back({Quad{a.pos, vtx[idx[i + 2]].pos, a.col}, g->second});
+            }
+        }
+    }
+    return ergebnis;
+}
+
+} // namespace
+
+TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
+{
+    const Fall fall = GetParam();
+    Kopflos k(ImVec2(1600, 1000), fall.skalierung);
+    k.view->spiel_modelview.neues_spiel(fall.typ);
+    k.view->spiel_modelview.setze_wert(0, 0, 1); // one large symbol as well as the small ones
+    k.view->layout_modelview.set_zoom(fall.zoom);
+    k.frame();
+    k.frame();
+    const auto alle = glyphen(Kopflos::brett_fenster());
+    ASSERT_FALSE(alle.empty());
+    for (const auto& [quad, glyph] : alle)
+    {
+        // Painted size in physical pixels against the glyph's bitmap: shrunk by less than a
+        // pixel at most (sizes round up), never stretched.
+        const float breite = (quad.max.x - quad.min.x) * fall.skalierung;
+        const float bitmap = glyph->X1 - glyph->X0;
+        EXPECT_LE(breite, bitmap + 0.01f) << "glyph " << static_cast<char>(glyph->Codepoint);
+        EXPECT_GE(breite, bitmap * 0.94f) << "glyph " << static_cast<char>(glyph->Codepoint);
+        // On whole physical pixels, so the bitmap is not smeared across two.
+        const float x = quad.min.x * fall.skalierung;
+        EXPECT_NEAR(x, std::round(x), 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomTypUndSkalierung, Scharf,
+                         ::testing::Values(Fall{"ZweiMalZweiKlein", SpielTyp::Typ2x2, 0.8, 1.0f},
+                                           Fall{"DreiMalDreiNormal", SpielTyp::Typ3x3, 1.0, 1.0f},
+                                           Fall{"ZweiMalDreiKrumm", SpielTyp::Typ2x3, 1.37, 1.0f},
+                                           Fall{"VierMalVierGross", SpielTyp::Typ4x4, 3.0, 1.0f},
+                                           Fall{"FuenfMalNeunDoppelt", SpielTyp::Typ5x9, 1.0, 2.0f},
+                                           Fall{"VierMalVierGrossDoppelt", SpielTyp::Typ4x4, 3.0, 2.0f},
+                                           Fall{"DreiMalZweiAnderthalb", SpielTyp::Typ3x2, 2.2, 1.5f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Schriften, TextWirdInPhysischerGroesseGebaut)
+{
+    Kopflos k(ImVec2(1600, 1000), 2.0f);
+    k.frame();
+    EXPECT_FLOAT_EQ(k.schriften->text()->FontSize, 2 * Schriften::TEXTGROESSE);
+    // Drawn at half its pixel size, the text keeps its size in points.
+    EXPECT_FLOAT_EQ(k.schriften->text()->FontSize * k.schriften->text()->Scale, Schriften::TEXTGROESSE);
+    // The German texts, the ellipsis and the cross are all in the font.
+    for (const ImWchar zeichen : {ImWchar{0x00E4}, ImWchar{0x00F6}, ImWchar{0x00FC}, ImWchar{0x00DF},
+                                  ImWchar{0x00DC}, ImWchar{0x2026}, ImWchar{0x2716}})
+    {
+        EXPECT_NE(k.schriften->text()->FindGlyphNoFallback(zeichen), nullptr) << zeichen;
+    }
+}
