@@ -41,11 +41,10 @@ class Schriften
     static constexpr float TEXTGROESSE = 15.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
-      // The pixel size a symbol shown at punkte points is rasterised at: at or just above it.
+    // The pixel size a symbol shown at punkte points is rasterised at: at or just above it.
     int pixel_fuer(float punkte) const;
 
-private:
-
+  private:
     std::span<const unsigned char> ttf_;
     float skalierung_;
     ImFont* text_ = nullptr;
