@@ -174,7 +174,8 @@ BENCHMARK_CAPTURE(echter_frame, vier_mal_vier_leer_nur_moegliche, Belegung::Vier
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenz_frame, vier_mal_vier_leer, Referenz{16, 16, 4, 4, false})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(echter_frame, fuenf_mal_neun_leer, Belegung::FuenfMalNeunLeer)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(echter_frame, fuenf_mal_neun_leer, Belegung::FuenfMalNeunLeer)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenz_frame, fuenf_mal_neun_leer, Referenz{21, 21, 3, 3, false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(echter_frame, drei_mal_drei_halb_voll, Belegung::DreiMalDreiHalbVoll)
