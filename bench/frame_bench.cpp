@@ -168,8 +168,28 @@ void referenz_frame(benchmark::State& state, Referenz r)
     }
 }
 
+// The font atlas rebuilt for a zoom change: text fonts plus both symbol sizes of the board,
+// at the largest zoom on the "4x4" board (squares of 60 points, filled cells of 240).
+void atlas_neu_bauen(benchmark::State& state, float skalierung)
+{
+    Kopflos k(ImVec2(1600, 1000), skalierung);
+    for (auto _ : state)
+    {
+        k.schriften->symbol(0.8f * 60.0f);
+        k.schriften->symbol(0.8f * 240.0f);
+        k.schriften->neu_bauen();
+        unsigned char* pixel = nullptr;
+        int b = 0;
+        int h = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
+        benchmark::DoNotOptimize(pixel);
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(atlas_neu_bauen, skalierung_1, 1.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(atlas_neu_bauen, skalierung_2, 2.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(echter_frame, vier_mal_vier_leer_nur_moegliche, Belegung::VierMalVierLeerNurMoegliche)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenz_frame, vier_mal_vier_leer, Referenz{16, 16, 4, 4, false})

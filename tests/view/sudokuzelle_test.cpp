@@ -229,3 +229,32 @@ TEST(Symbole, SiebzehnZeichenVomLeerzeichenBisG)
 {
     EXPECT_EQ(std::string(SYMBOLE.begin(), SYMBOLE.end()), " 123456789ABCDEFG");
 }
+
+TEST_F(Spielbrett, QuadrateSindMitDerTastaturErreichbar)
+{
+    // A click puts the keyboard focus on the board; the arrow keys move it from square to
+    // square and the space bar enters the focused square's symbol.
+    k.klick(k.quadrat(0, 0, 0));
+    k.klick(k.quadrat(0, 0, 0)); // empties the cell again
+    ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
+    ImGuiIO& io = ImGui::GetIO();
+    const auto taste = [&](int code)
+    {
+        io.KeysDown[code] = true;
+        k.frame();
+        io.KeysDown[code] = false;
+        k.frame();
+    };
+    taste(io.KeyMap[ImGuiKey_DownArrow]);
+    taste(io.KeyMap[ImGuiKey_RightArrow]);
+    taste(io.KeyMap[ImGuiKey_Space]);
+    std::uint32_t eingetragen = 0;
+    for (std::uint32_t r = 0; r < 9; ++r)
+    {
+        for (std::uint32_t c = 0; c < 9; ++c)
+        {
+            eingetragen += k.view->spiel_modelview.wert(r, c) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(eingetragen, 1u);
+}
