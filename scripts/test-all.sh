@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the format check, the unit, modelview, view and end-to-end
-# tests of the normal build, then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh).
+# tests of the normal build, the Debian package (scripts/paket-test.sh), two builds that must
+# match byte for byte (scripts/reproduzierbar.sh), then a minute of fuzzing laden with
+# sanitizers (scripts/fuzz.sh).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,5 +12,10 @@ bash scripts/format-check.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+# The Debian package, unpacked and checked, and lintian on it; two builds of one snapshot must
+# give the same binary.
+bash scripts/paket-test.sh
+bash scripts/reproduzierbar.sh
 
 bash scripts/fuzz.sh
