@@ -147,10 +147,11 @@ void zeichne_spielfeld(const Brett& brett)
         ImGui::PushID(static_cast<int>(zeile));
         for (std::uint32_t spalte = 0; spalte < s; ++spalte)
         {
-            if (spalte > 0)
-            {
-                ImGui::SameLine(0, 0);
-            }
+            // Each cell at its own place: the toolkit rounds the cursor down to whole points at
+            // every line break, which at a zoom with a fractional cell side would pull each row
+            // up a little further than the one before.
+            ImGui::SetCursorScreenPos({zellen_min.x + seite * static_cast<float>(spalte),
+                                       zellen_min.y + seite * static_cast<float>(zeile)});
             SudokuZelle::zeichne(malen, zeile, spalte);
         }
         ImGui::PopID();
@@ -210,6 +211,13 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
     const auto kandidaten_lesen = [&]
     { return malen.brett.nur_moegliche ? spiel.kandidaten(zeile, spalte) : 0u; };
     std::uint32_t kandidaten = kandidaten_lesen();
+    // Squares are placed like the cells, each at its own place (see zeichne_spielfeld).
+    const ImVec2 ecke = ImGui::GetCursorScreenPos();
+    const auto platz = [&](std::uint32_t gitter_spalte, std::uint32_t gitter_zeile)
+    {
+        ImGui::SetCursorScreenPos(
+            {ecke.x + u * static_cast<float>(gitter_spalte), ecke.y + u * static_cast<float>(gitter_zeile)});
+    };
 
     for (std::uint32_t i = 0; i < n; ++i)
     {
@@ -219,10 +227,7 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
             // With only candidates shown, a symbol no longer possible is a blank square (0).
             const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
             const std::uint32_t idx = moeglich ? j + 1 : 0;
-            if (k > 0)
-            {
-                ImGui::SameLine(0, 0);
-            }
+            platz(k, i);
             ImGui::PushID(static_cast<int>(j));
             if (symbol_knopf(malen.klein, idx).geklickt)
             {
@@ -235,12 +240,13 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
         if (i == 0 && n > m)
         {
             // Only the first row is widened, so the grid is n squares wide.
-            ImGui::SameLine(0, 0);
+            platz(m, 0);
             ImGui::Dummy(ImVec2(u * static_cast<float>(n - m), u));
         }
     }
     if (m > n)
     {
+        platz(0, n);
         ImGui::Dummy(ImVec2(u, u * static_cast<float>(m - n)));
     }
 }

@@ -184,6 +184,27 @@ TEST_F(Spielbrett, ZeigerFaerbtQuadratHellgrau)
     EXPECT_EQ(daneben.back().farbe, HELLBLAU);
 }
 
+// At a zoom whose cell side is no whole number, the last row still starts rows x side below
+// the first, and a square keeps its place inside its cell.
+TEST_F(Spielbrett, BruchteiligeZellseiteLaesstKeineZeileWandern)
+{
+    typ(SpielTyp::Typ3x2);
+    k.view->layout_modelview.set_zoom(0.93);
+    k.frame();
+    const float u = k.view->layout_modelview.symbolgroesse();
+    ASSERT_NE(u, std::floor(u));
+    const ImVec2 ecke = k.zelle(5, 5);
+    const ImVec2 quadrat_min{ecke.x + u, ecke.y + 2 * u}; // symbol 6: third row, second square
+    k.zeiger({quadrat_min.x + u / 2, quadrat_min.y + u / 2});
+    const auto quads = Kopflos::quads(Kopflos::brett_fenster());
+    const auto fuellung = quads_auf(quads, ecke, {ecke.x + k.zellseite(), ecke.y + k.zellseite()});
+    ASSERT_FALSE(fuellung.empty());
+    EXPECT_EQ(fuellung.front().farbe, HELLBLAU);
+    const auto unter = quads_auf(quads, quadrat_min, {quadrat_min.x + u, quadrat_min.y + u});
+    ASSERT_EQ(unter.size(), 1u);
+    EXPECT_EQ(unter.front().farbe, HELLGRAU);
+}
+
 TEST_F(Spielbrett, ZellenOhneBoxSindZugedeckt)
 {
     typ(SpielTyp::Typ5x9);
