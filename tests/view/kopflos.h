@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,12 +60,18 @@ class FakePlattform : public Plattform
     std::deque<std::optional<std::filesystem::path>> speichern_antworten;
     std::vector<std::string> fragen;
     bool ja_antwort = true;
+    // Runs while a file dialog is open, before it answers: the disk may change meanwhile.
+    std::function<void()> waehrend_dialog;
 
   private:
     std::optional<std::filesystem::path> antworten(const DateiDialogEinstellungen& dialog,
                                                    std::deque<std::optional<std::filesystem::path>>& liste)
     {
         dialoge.push_back(dialog);
+        if (waehrend_dialog)
+        {
+            waehrend_dialog();
+        }
         if (liste.empty())
         {
             return std::nullopt;
