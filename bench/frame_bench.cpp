@@ -60,8 +60,8 @@ void echter_frame(benchmark::State& state, Belegung brett)
     }
 }
 
-// The same picture without the program: per cell a fill, per square a button, fill and symbol,
-// per cell four outline bands and two box lines.
+// The same picture without the program: the menu bar and the panels' widgets, and per cell a
+// fill, per square a button, fill and symbol, per cell four outline bands and two box lines.
 struct Referenz
 {
     std::uint32_t zeilen;
@@ -71,8 +71,61 @@ struct Referenz
     bool halb_voll;
 };
 
+// The menu bar and the two panels with the same widgets, as plain windows.
+void referenz_rahmen(Schriften& schriften)
+{
+    const ImGuiWindowFlags fest = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(1600, 21));
+    ImGui::Begin("ref_menue", nullptr, fest | ImGuiWindowFlags_MenuBar);
+    if (ImGui::BeginMenuBar())
+    {
+        for (const char* menue : {"Datei", "Ansicht", "Hilfe"})
+        {
+            if (ImGui::BeginMenu(menue))
+            {
+                ImGui::EndMenu();
+            }
+        }
+        ImGui::EndMenuBar();
+    }
+    ImGui::End();
+    ImGui::SetNextWindowPos(ImVec2(0, 21));
+    ImGui::SetNextWindowSize(ImVec2(150, 979));
+    ImGui::Begin("ref_links", nullptr, fest);
+    ImGui::PushFont(schriften.ueberschrift());
+    ImGui::TextUnformatted("Auswahl");
+    ImGui::PopFont();
+    ImGui::TextUnformatted("3x3");
+    ImGui::Separator();
+    for (const char* typ : {"5x9", "4x4", "3x3", "2x3", "3x2", "2x2"})
+    {
+        ImGui::Button(typ);
+    }
+    static double zoom = 1.0;
+    const double min = 0.8;
+    const double max = 3.0;
+    ImGui::SliderScalar("Zoom", ImGuiDataType_Double, &zoom, &min, &max, "%.2f",
+                        ImGuiSliderFlags_AlwaysClamp);
+    ImGui::End();
+    ImGui::SetNextWindowPos(ImVec2(1400, 21));
+    ImGui::SetNextWindowSize(ImVec2(200, 979));
+    ImGui::Begin("ref_rechts", nullptr, fest);
+    ImGui::PushFont(schriften.ueberschrift());
+    ImGui::TextUnformatted("Steuerung");
+    ImGui::PopFont();
+    ImGui::TextUnformatted("Spiel Status");
+    ImGui::Separator();
+    ImGui::Button("Spiel Lösen", ImVec2(ImGui::GetContentRegionAvail().x, 0));
+    ImGui::Separator();
+    ImGui::Button("Nur Mögliche Anzeigen", ImVec2(ImGui::GetContentRegionAvail().x, 0));
+    ImGui::Separator();
+    ImGui::End();
+}
+
 void referenz_inhalt(const Referenz& r, Schriften& schriften)
 {
+    referenz_rahmen(schriften);
     ImGui::SetNextWindowPos(ImVec2(160, 30));
     ImGui::SetNextWindowSize(ImVec2(1280, 970));
     ImGui::Begin("referenz", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_HorizontalScrollbar);
