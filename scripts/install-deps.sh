@@ -16,6 +16,8 @@ PAKETE=(
     clang-14 libclang-rt-14-dev
     # real-window tests
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
+    # leak check of the real program
+    valgrind
     # formatting check
     clang-format
     # icons, desktop entry, AppStream metadata and the Debian package

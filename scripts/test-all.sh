@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the format check, the unit, modelview, view and end-to-end
-# tests of the normal build, the Debian package (scripts/paket-test.sh), two builds that must
-# match byte for byte (scripts/reproduzierbar.sh), then a minute of fuzzing laden with
-# sanitizers (scripts/fuzz.sh).
+# tests of the normal build, the same but end-to-end under sanitizers (scripts/sanitizer.sh), a
+# leak check of the real program (scripts/lecksuche.sh), the Debian package
+# (scripts/paket-test.sh), two builds that must match byte for byte (scripts/reproduzierbar.sh),
+# then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,11 @@ bash scripts/format-check.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+# The tests again with ASan, UBSan and LeakSanitizer (build-asan/), and the real program
+# started and closed under valgrind's memcheck.
+bash scripts/sanitizer.sh
+bash scripts/lecksuche.sh build
 
 # The Debian package, unpacked and checked, and lintian on it; two builds of one snapshot must
 # give the same binary.
