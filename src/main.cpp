@@ -16,12 +16,15 @@ namespace
 {
 
 // The first window shows the whole "3x3" board at zoom 1 (nine cells of 60 points, a 2-point
-// frame and 8 points of margin on each side), both side panels at their 150 points, and the
-// menu bar above.
+// frame and 8 points of margin on each side), the selection panel at its 150 points, the control
+// panel as wide as its widest button (about 172 points in the 15-point text font), and the menu
+// bar (one 21-point line) above. A few points to spare keep the scroll bars away.
 constexpr float BRETT = 9 * 60.0f + 2 * 2.0f + 2 * 8.0f;
-constexpr float SEITENLEISTE = 150.0f;
-constexpr float MENUELEISTE = 30.0f;
-const ImVec2 ERSTE_GROESSE{SEITENLEISTE + BRETT + SEITENLEISTE, MENUELEISTE + BRETT};
+constexpr float AUSWAHL = 150.0f;
+constexpr float STEUERUNG = 176.0f;
+constexpr float MENUELEISTE = 21.0f;
+constexpr float SPIELRAUM = 4.0f;
+const ImVec2 ERSTE_GROESSE{AUSWAHL + BRETT + STEUERUNG + SPIELRAUM, MENUELEISTE + BRETT + SPIELRAUM};
 
 } // namespace
 

@@ -14,9 +14,9 @@
 namespace
 {
 
-// Frames rendered after the last event. ImGui's GLFW backend keeps a press that was released
-// within the same batch of events for one frame: the press shows in the first frame, the release
-// (the click) in the second, its result in the third; the fourth settles hover on what changed.
+// Frames rendered after the last event. A click reaches ImGui as a press in one frame and a
+// release (the click) in the next (MausEreignisse), its result shows in the third, and the fourth
+// settles hover on what changed.
 constexpr int NACHLAUF = 4;
 
 // A frame that keeps asking for new font sizes is built at most this many times more before it
@@ -174,16 +174,24 @@ void Fenster::wecken()
 // ImGui never keeps a key or button down that is up.
 void Fenster::rueckrufe_setzen()
 {
+    // Buttons and the pointer go to MausEreignisse, not to the backend: see there.
     glfwSetMouseButtonCallback(fenster_,
-                               [](GLFWwindow* w, int knopf, int aktion, int mods)
+                               [](GLFWwindow* w, int knopf, int aktion, int)
                                {
                                    Fenster& f = von(w);
                                    if (!f.verwerfen_ || aktion == GLFW_RELEASE)
                                    {
-                                       ImGui_ImplGlfw_MouseButtonCallback(w, knopf, aktion, mods);
+                                       f.maus_.knopf(knopf, aktion == GLFW_PRESS);
                                    }
                                    f.wecken();
                                });
+    glfwSetCursorPosCallback(fenster_,
+                             [](GLFWwindow* w, double x, double y)
+                             {
+                                 Fenster& f = von(w);
+                                 f.maus_.bewegt(ImVec2(static_cast<float>(x), static_cast<float>(y)));
+                                 f.wecken();
+                             });
     glfwSetKeyCallback(fenster_,
                        [](GLFWwindow* w, int taste, int code, int aktion, int mods)
                        {
@@ -226,8 +234,6 @@ void Fenster::rueckrufe_setzen()
                                    ImGui_ImplGlfw_CursorEnterCallback(w, drinnen);
                                    von(w).wecken();
                                });
-    // The backend reads the cursor position itself each frame; moving only has to wake the loop.
-    glfwSetCursorPosCallback(fenster_, [](GLFWwindow* w, double, double) { von(w).wecken(); });
     glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
     glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
     glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).wecken(); });
@@ -308,8 +314,15 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
 
-    // The backend reports window coordinates; ImGui works in points.
+    // One waiting button change per frame, and frames for the rest of them.
     ImGuiIO& io = ImGui::GetIO();
+    maus_.auf_frame_anwenden(io);
+    if (maus_.wartend() > 0)
+    {
+        wecken();
+    }
+
+    // The backend reports window coordinates; ImGui works in points.
     int fenster_breite = 0;
     int fenster_hoehe = 0;
     int fb_breite = 0;

@@ -64,22 +64,24 @@ std::optional<std::filesystem::path> datei_waehlen(GtkFileChooserAction aktion,
 
 bool GtkDialoge::bereit()
 {
-    if (zustand_ == Zustand::Unversucht)
+    // GTK starts once per process; a failed start is not tried again.
+    static Zustand zustand = Zustand::Unversucht;
+    if (zustand == Zustand::Unversucht)
     {
         // GTK would set every locale category from the environment; a German LC_NUMERIC would
         // then turn the "." of every number ImGui formats into ",". Only its own texts follow
         // the player's language.
         gtk_disable_setlocale();
         std::setlocale(LC_MESSAGES, "");
-        zustand_ = gtk_init_check(nullptr, nullptr) != FALSE ? Zustand::Bereit : Zustand::Fehlgeschlagen;
-        if (zustand_ == Zustand::Bereit)
+        zustand = gtk_init_check(nullptr, nullptr) != FALSE ? Zustand::Bereit : Zustand::Fehlgeschlagen;
+        if (zustand == Zustand::Bereit)
         {
             // The file chooser would note every chosen file in the desktop's list of recent
             // files; the program writes nothing but the games the player saves.
             g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
         }
     }
-    return zustand_ == Zustand::Bereit;
+    return zustand == Zustand::Bereit;
 }
 
 std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinstellungen& dialog)

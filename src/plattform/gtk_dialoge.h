@@ -22,7 +22,7 @@ class GtkDialoge
     bool frage_ja_nein(const std::string& frage);
 
   private:
-    bool bereit();
+    static bool bereit();
 
     enum class Zustand
     {
@@ -30,5 +30,4 @@ class GtkDialoge
         Bereit,
         Fehlgeschlagen,
     };
-    Zustand zustand_ = Zustand::Unversucht;
 };
