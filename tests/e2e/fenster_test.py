@@ -1,0 +1,220 @@
+"""End-to-end tests of the real program in its own X server: the board on the screen, a click
+on it, a scaled display, closing the window, and a start without any display.
+
+    python3 fenster_test.py --programm build/sudoku --bilder build/e2e-bilder [unittest arguments]
+
+Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_umgebung import (WARTEZEIT, Programm, XServer, XVerbindung, aufraeumen_bei_sigterm,  # noqa: E402
+                        umgebung_ohne_anzeige)
+
+PROGRAMM = None
+BILDER = None
+
+HELLBLAU = (0xAD, 0xD8, 0xE6)   # cell and square fill
+DUNKELROT = (0x8B, 0x00, 0x00)  # frame, cell outlines, box lines
+HOVERGRAU = (0xDC, 0xDC, 0xDC)  # a square under the pointer
+HOVERBLAU = (0x00, 0x00, 0x8B)  # its symbol
+SCHWARZ = (0, 0, 0)
+
+# The "3x3" board at zoom 1, in points: nine cells of 60, a 2-point frame around them.
+ZELLE = 60
+QUADRAT = 20
+RAHMEN = 2
+RAND = 8
+SEITENLEISTE = 150
+
+
+def dunkel(farbe):
+    """Ink of a symbol (black, dark blue, or their anti-aliased edges); not the dark red lines."""
+    r, g, b = farbe
+    return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
+
+
+def ordner_fuer(test):
+    ordner = os.path.join(BILDER, test.id().split(".", 1)[1])
+    shutil.rmtree(ordner, ignore_errors=True)
+    os.makedirs(ordner)
+    return ordner
+
+
+class Brett:
+    """Where the "3x3" board lies in a screenshot: found by its dark red frame, the outermost
+    pixels of that colour."""
+
+    def __init__(self, bild, s):
+        umriss = bild.umriss(DUNKELROT)
+        if umriss is None:
+            raise AssertionError("no dark red on the screen: no board")
+        self.x0, self.y0, self.x1, self.y1 = umriss
+        self.s = s
+        self.zelle = ZELLE * s
+
+    def zelle_links_oben(self, zeile, spalte):
+        return (self.x0 + RAHMEN * self.s + spalte * self.zelle, self.y0 + RAHMEN * self.s + zeile * self.zelle)
+
+    def zellrechteck(self, zeile, spalte):
+        x, y = self.zelle_links_oben(zeile, spalte)
+        return x, y, x + self.zelle, y + self.zelle
+
+
+class BrettUndKlickTest(unittest.TestCase):
+    """The board at the right place in the right colours, and a click on the square of 5 in the
+    top-left cell, at the normal scale and on a display set to 192 dpi."""
+
+    FAELLE = [
+        # name, Xft.dpi, points to pixels, screen size
+        ("96dpi", None, 1, (1600, 1000)),
+        ("192dpi", 192, 2, (2400, 1600)),
+    ]
+
+    def test_brett_und_klick(self):
+        zellbreiten = {}
+        bilder = ordner_fuer(self)
+        for name, dpi, s, (breite, hoehe) in self.FAELLE:
+            with self.subTest(name), XServer(breite, hoehe, dpi) as x:
+                ordner = os.path.join(bilder, name)
+                os.makedirs(ordner)
+                with Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+                    programm.warte_auf_fenster(x)
+                    zellbreiten[name] = self.pruefe_brett_und_klick(x, ordner, s)
+                    with XVerbindung(x.anzeige) as verbindung:
+                        verbindung.fenster_schliessen(programm.fenster)
+                    self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+        if len(zellbreiten) == 2:
+            self.assertEqual(zellbreiten["192dpi"], 2 * zellbreiten["96dpi"])
+
+    def pruefe_brett_und_klick(self, x, ordner, s):
+        x.zeiger_nach(x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
+        vorher = x.warte_auf_bild(os.path.join(ordner, "1-start.png"),
+                                  lambda b: b.umriss(DUNKELROT) is not None)
+        brett = Brett(vorher, s)
+
+        # The frame: 540 points of cells and the 2-point border on both sides, square, right of
+        # the left panel and below the menu bar, 8 points into the central area.
+        seite = (9 * ZELLE + 2 * RAHMEN) * s
+        self.assertEqual((brett.x1 - brett.x0, brett.y1 - brett.y0), (seite, seite))
+        self.assertGreaterEqual(brett.x0, (SEITENLEISTE + RAND) * s)
+        self.assertGreater(brett.y0, RAND * s)
+        for y in (brett.y0, brett.y0 + seite // 2, brett.y1 - 1):
+            self.assertEqual(vorher.farbe(brett.x0, y), DUNKELROT)
+            self.assertEqual(vorher.farbe(brett.x1 - 1, y), DUNKELROT)
+
+        # Every cell light blue inside; between cells a 2-point dark red band in the earlier
+        # cell, at box edges one more point in the later cell.
+        for zeile in range(9):
+            for spalte in range(9):
+                zx, zy = brett.zelle_links_oben(zeile, spalte)
+                mitte = brett.zelle // 2
+                self.assertEqual(vorher.farbe(zx + 3 * s, zy + 3 * s), HELLBLAU, (zeile, spalte))
+                if spalte < 8:
+                    self.assertEqual(vorher.farbe(zx + brett.zelle - 1, zy + mitte), DUNKELROT, (zeile, spalte))
+                    self.assertEqual(vorher.farbe(zx + brett.zelle - 2 * s - 1, zy + mitte), HELLBLAU)
+                    hinter_kante = vorher.farbe(zx + brett.zelle, zy + mitte)
+                    self.assertEqual(hinter_kante, DUNKELROT if spalte % 3 == 2 else HELLBLAU, (zeile, spalte))
+                if zeile < 8:
+                    self.assertEqual(vorher.farbe(zx + mitte, zy + brett.zelle - 1), DUNKELROT, (zeile, spalte))
+                    hinter_kante = vorher.farbe(zx + mitte, zy + brett.zelle)
+                    self.assertEqual(hinter_kante, DUNKELROT if zeile % 3 == 2 else HELLBLAU, (zeile, spalte))
+
+        # The empty cell: nine small symbols, one in each corner square among them.
+        x0, y0, x1, y1 = brett.zellrechteck(0, 0)
+        ecken = [(x0, y0), (x1 - QUADRAT * s, y0), (x0, y1 - QUADRAT * s), (x1 - QUADRAT * s, y1 - QUADRAT * s)]
+        for ex, ey in ecken:
+            self.assertGreater(vorher.zaehle(ex, ey, ex + QUADRAT * s, ey + QUADRAT * s, dunkel), 0)
+        leere_zelle = vorher.rechteck(x0, y0, x1, y1)
+        qx, qy = x0 + QUADRAT * s, y0 + QUADRAT * s  # the middle square, the 5
+        klein = vorher.umriss_von(qx, qy, qx + QUADRAT * s, qy + QUADRAT * s, dunkel)
+        self.assertIsNotNone(klein)
+        fern = brett.zellrechteck(8, 8)
+
+        # Press and release in one batch on the middle square, the 5: the cell turns into one
+        # square with one large symbol, grey with a dark blue symbol while the pointer is on it.
+        mx, my = x0 + brett.zelle // 2, y0 + brett.zelle // 2
+        with XVerbindung(x.anzeige) as verbindung:
+            verbindung.schneller_klick(mx, my)
+        nachher = x.warte_auf_bild(os.path.join(ordner, "2-nach-klick.png"),
+                                   lambda b: b.farbe(x0 + 3 * s, y0 + 3 * s) == HOVERGRAU)
+        self.assertEqual(nachher.farbe(x0 + 3 * s, y0 + 3 * s), HOVERGRAU)
+        self.assertEqual(nachher.farbe(x1 - 3 * s, y1 - 3 * s), HOVERGRAU)
+        for ex, ey in ecken:
+            self.assertEqual(nachher.zaehle(ex, ey, ex + QUADRAT * s, ey + QUADRAT * s, dunkel), 0)
+        self.assertGreater(nachher.zaehle(x0, y0, x1, y1, lambda f: f == HOVERBLAU), 0)
+        symbol = nachher.umriss_von(x0, y0, x1, y1, dunkel)
+        self.assertIsNotNone(symbol)
+        sx0, sy0, sx1, sy1 = symbol
+        # Drawn at 48 points instead of 16: three times as high as the small 5 was, centred.
+        self.assertAlmostEqual((sy1 - sy0) / (klein[3] - klein[1]), 3.0, delta=0.35)
+        self.assertLessEqual(abs((sx0 + sx1) / 2 - mx), 3 * s)
+        self.assertLessEqual(abs((sy0 + sy1) / 2 - my), 3 * s)
+        # The click reached only this cell.
+        self.assertEqual(nachher.rechteck(*fern), vorher.rechteck(*fern))
+
+        # Pointer gone: the filled cell in the board colours, a black symbol.
+        x.zeiger_nach(x.breite - 5, x.hoehe - 5)
+        weg = x.warte_auf_bild(os.path.join(ordner, "3-zeiger-weg.png"),
+                               lambda b: b.farbe(x0 + 3 * s, y0 + 3 * s) == HELLBLAU)
+        self.assertEqual(weg.farbe(x0 + 3 * s, y0 + 3 * s), HELLBLAU)
+        self.assertGreater(weg.zaehle(x0, y0, x1, y1, lambda f: f == SCHWARZ), 0)
+
+        # A click on the filled cell empties it: the small symbols come back exactly as before.
+        x.klicken(mx, my)
+        x.zeiger_nach(x.breite - 5, x.hoehe - 5)
+        leer = x.warte_auf_bild(os.path.join(ordner, "4-wieder-leer.png"),
+                                lambda b: b.rechteck(x0, y0, x1, y1) == leere_zelle)
+        self.assertEqual(leer.rechteck(x0, y0, x1, y1), leere_zelle)
+        return brett.zelle
+
+
+class StartUndEndeTest(unittest.TestCase):
+    """How the program starts and ends: closing through the window's close control, and a start
+    where no window can be opened."""
+
+    def test_schliessen_ueber_fenster_endet_mit_0_und_schreibt_nichts(self):
+        ordner = ordner_fuer(self)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+            programm.warte_auf_fenster(x)
+            x.bildschirmfoto(os.path.join(ordner, "offen.png"))
+            with XVerbindung(x.anzeige) as verbindung:
+                verbindung.fenster_schliessen(programm.fenster)
+            self.assertEqual(programm.warte_ende(), 0)
+            self.assertEqual(programm.stderr(), "")
+            self.assertEqual(programm.stdout(), "")
+            # No settings file in the working folder, nothing in the home folder but the shader
+            # cache of Mesa's OpenGL driver.
+            self.assertEqual(sorted(f for f in os.listdir(ordner) if not f.endswith(".png")),
+                             ["stderr.txt", "stdout.txt"])
+            geschrieben = [os.path.relpath(os.path.join(wurzel, datei), x.home)
+                           for wurzel, _, dateien in os.walk(x.home) for datei in dateien]
+            treiber = os.path.join(".cache", "mesa_shader_cache") + os.sep
+            self.assertEqual([d for d in geschrieben if not d.startswith(treiber)], [])
+
+    def test_ohne_anzeige_eine_fehlerzeile_und_status_1(self):
+        ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(), capture_output=True, text=True,
+                                  timeout=WARTEZEIT, cwd=ordner_fuer(self))
+        self.assertEqual(ergebnis.returncode, 1)
+        self.assertEqual(ergebnis.stdout, "")
+        zeilen = ergebnis.stderr.splitlines()
+        self.assertEqual(len(zeilen), 1, ergebnis.stderr)
+        self.assertTrue(zeilen[0].startswith("Error: "), zeilen[0])
+        self.assertGreater(len(zeilen[0]), len("Error: "))
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programm", required=True)
+    parser.add_argument("--bilder", required=True)
+    argumente, rest = parser.parse_known_args()
+    PROGRAMM = os.path.abspath(argumente.programm)
+    BILDER = os.path.abspath(argumente.bilder)
+    aufraeumen_bei_sigterm()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

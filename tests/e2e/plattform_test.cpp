@@ -1,0 +1,500 @@
+// The platform layer against a real X server (run under x_umgebung.py): the window's scale and
+// first size, ImGui's view of a scaled display, textures in a real OpenGL context, the
+// application object's texture over a run, GTK's dialogs driven by xdotool, and GTK's dialogs
+// when there is no display.
+#include "assets/eingebettet.h"
+#include "plattform/desktop_plattform.h"
+#include "plattform/fenster.h"
+#include "plattform/gl_texturen.h"
+#include "plattform/gtk_dialoge.h"
+#include "plattform/maus_ereignisse.h"
+#include "view/schriften.h"
+#include "view/view.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <stdlib.h> // mkdtemp
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+std::unique_ptr<Fenster> fenster_oeffnen(ImVec2 groesse)
+{
+    auto ergebnis = Fenster::oeffnen("plattform_test", groesse);
+    if (auto* fehler = std::get_if<std::string>(&ergebnis))
+    {
+        ADD_FAILURE() << "no window: " << *fehler;
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<Fenster>>(ergebnis));
+}
+
+// GLFW reads Xft.dpi when it starts, so the resource is set before the window is opened.
+void setze_xft_dpi(int dpi)
+{
+    const std::string befehl = "echo 'Xft.dpi: " + std::to_string(dpi) + "' | xrdb -nocpp -merge";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+}
+
+GLuint als_gl(ImTextureID textur)
+{
+    return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(textur));
+}
+
+GLint textur_parameter(GLuint textur, GLenum name)
+{
+    GLint wert = 0;
+    glBindTexture(GL_TEXTURE_2D, textur);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &wert);
+    return wert;
+}
+
+GLint ebene_parameter(GLuint textur, GLenum name)
+{
+    GLint wert = 0;
+    glBindTexture(GL_TEXTURE_2D, textur);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, &wert);
+    return wert;
+}
+
+} // namespace
+
+// --- Scaled displays -----------------------------------------------------------------------
+
+struct SkalierungsFall
+{
+    const char* name;
+    int dpi;
+    float skalierung;         // expected points -> pixels
+    ImVec2 punkte;            // first size asked for
+    std::array<int, 2> pixel; // window size expected, the Xvfb screen being 1600 x 1000
+};
+
+class Skalierung : public testing::TestWithParam<SkalierungsFall>
+{
+};
+
+// The window opens at the asked size times the scale, shrunk to the screen; ImGui then sees the
+// window in points, renders in pixels, and reads the pointer in points.
+TEST_P(Skalierung, FensterUndImGuiInPunkten)
+{
+    const SkalierungsFall& fall = GetParam();
+    setze_xft_dpi(fall.dpi);
+    // Away from where the test moves it, so that the move below is a real one.
+    ASSERT_EQ(std::system("xdotool mousemove 1590 990"), 0);
+    auto fenster = fenster_oeffnen(fall.punkte);
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_FLOAT_EQ(fenster->skalierung(), fall.skalierung);
+
+    int breite = 0;
+    int hoehe = 0;
+    glfwGetWindowSize(fenster->glfw(), &breite, &hoehe);
+    EXPECT_EQ((std::array<int, 2>{breite, hoehe}), fall.pixel);
+
+    Schriften schriften(schrift_ttf(), fenster->skalierung());
+    ImVec2 anzeige;
+    ImVec2 fb_skalierung;
+    ImVec2 zeiger(-1, -1);
+    ImVec2 vor_bewegung(-1, -1);
+    int frames = 0;
+    fenster->laufen(
+        schriften,
+        [&]
+        {
+            const ImGuiIO& io = ImGui::GetIO();
+            anzeige = io.DisplaySize;
+            fb_skalierung = io.DisplayFramebufferScale;
+            ++frames;
+            if (frames == 2)
+            {
+                if (ImGui::IsMousePosValid(&io.MousePos))
+                {
+                    vor_bewegung = io.MousePos;
+                }
+                // The move reaches the loop as an event and wakes it for more frames.
+                ASSERT_EQ(std::system("xdotool mousemove 120 90"), 0);
+            }
+            if (frames > 2 && ImGui::IsMousePosValid(&io.MousePos) &&
+                (io.MousePos.x != vor_bewegung.x || io.MousePos.y != vor_bewegung.y))
+            {
+                zeiger = io.MousePos;
+                fenster->schliessen();
+            }
+        },
+        ImVec4(0, 0, 0, 1));
+
+    EXPECT_FLOAT_EQ(anzeige.x, static_cast<float>(breite) / fall.skalierung);
+    EXPECT_FLOAT_EQ(anzeige.y, static_cast<float>(hoehe) / fall.skalierung);
+    EXPECT_FLOAT_EQ(fb_skalierung.x, fall.skalierung);
+    EXPECT_FLOAT_EQ(fb_skalierung.y, fall.skalierung);
+    EXPECT_FLOAT_EQ(zeiger.x, 120.0f / fall.skalierung);
+    EXPECT_FLOAT_EQ(zeiger.y, 90.0f / fall.skalierung);
+    EXPECT_FLOAT_EQ(schriften.skalierung(), fall.skalierung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xft, Skalierung,
+    testing::Values(SkalierungsFall{"Dpi96", 96, 1.0f, {400, 300}, {400, 300}},
+                    SkalierungsFall{"Dpi144", 144, 1.5f, {401, 300}, {602, 450}},
+                    SkalierungsFall{"Dpi192", 192, 2.0f, {400, 300}, {800, 600}},
+                    SkalierungsFall{"Dpi192Begrenzt", 192, 2.0f, {900, 300}, {1600, 600}},
+                    SkalierungsFall{"Dpi96Begrenzt", 96, 1.0f, {2000, 3000}, {1600, 1000}}),
+    [](const testing::TestParamInfo<SkalierungsFall>& fall) { return fall.param.name; });
+
+// --- Mouse changes, one per frame ----------------------------------------------------------
+
+namespace
+{
+
+struct MausSchritt
+{
+    enum Art
+    {
+        Bewegt,
+        Drueckt,
+        LaesstLos,
+    } art;
+    ImVec2 position; // for Bewegt
+};
+
+struct MausFrame
+{
+    ImVec2 position;
+    bool unten;
+};
+
+struct MausFall
+{
+    const char* name;
+    std::vector<MausSchritt> ereignisse; // all in one batch, before the first frame
+    std::vector<MausFrame> frames;       // what ImGui sees, frame by frame
+};
+
+class Maus : public testing::TestWithParam<MausFall>
+{
+};
+
+} // namespace
+
+// The backend puts the pointer where it is now (jetzt); a change that waits is shown where it
+// happened, one change per frame.
+TEST_P(Maus, EineAenderungProFrameAnIhrerStelle)
+{
+    const ImVec2 jetzt(500, 400);
+    ImGuiContext* kontext = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    MausEreignisse maus;
+    for (const MausSchritt& schritt : GetParam().ereignisse)
+    {
+        if (schritt.art == MausSchritt::Bewegt)
+        {
+            maus.bewegt(schritt.position);
+        }
+        else
+        {
+            maus.knopf(0, schritt.art == MausSchritt::Drueckt);
+        }
+    }
+    for (std::size_t i = 0; i < GetParam().frames.size(); ++i)
+    {
+        io.MousePos = jetzt;
+        maus.auf_frame_anwenden(io);
+        const MausFrame& erwartet = GetParam().frames[i];
+        EXPECT_EQ(io.MousePos.x, erwartet.position.x) << "frame " << i;
+        EXPECT_EQ(io.MousePos.y, erwartet.position.y) << "frame " << i;
+        EXPECT_EQ(io.MouseDown[0], erwartet.unten) << "frame " << i;
+    }
+    EXPECT_EQ(maus.wartend(), 0u);
+    ImGui::DestroyContext(kontext);
+}
+
+INSTANTIATE_TEST_SUITE_P(Klicks, Maus,
+                         testing::Values(MausFall{"SchnellerKlickUndWeg",
+                                                  {{MausSchritt::Bewegt, {10, 20}},
+                                                   {MausSchritt::Drueckt, {}},
+                                                   {MausSchritt::LaesstLos, {}},
+                                                   {MausSchritt::Bewegt, {300, 300}}},
+                                                  {{{10, 20}, true}, {{10, 20}, false}, {{500, 400}, false}}},
+                                         MausFall{"Ziehen",
+                                                  {{MausSchritt::Bewegt, {10, 20}},
+                                                   {MausSchritt::Drueckt, {}},
+                                                   {MausSchritt::Bewegt, {60, 70}},
+                                                   {MausSchritt::LaesstLos, {}}},
+                                                  {{{10, 20}, true}, {{60, 70}, false}, {{500, 400}, false}}},
+                                         MausFall{
+                                             "GehaltenBleibtUnten",
+                                             {{MausSchritt::Bewegt, {10, 20}}, {MausSchritt::Drueckt, {}}},
+                                             {{{10, 20}, true}, {{500, 400}, true}, {{500, 400}, true}}},
+                                         MausFall{"OhneBewegungDieStelleDesBackends",
+                                                  {{MausSchritt::Drueckt, {}}, {MausSchritt::LaesstLos, {}}},
+                                                  {{{500, 400}, true}, {{500, 400}, false}}}),
+                         [](const testing::TestParamInfo<MausFall>& fall) { return fall.param.name; });
+
+// --- Textures ------------------------------------------------------------------------------
+
+TEST(Texturen, RgbaTexturMitLinearemFilterUndGeklemmtenKanten)
+{
+    setze_xft_dpi(96);
+    auto fenster = fenster_oeffnen(ImVec2(200, 100));
+    ASSERT_NE(fenster, nullptr);
+
+    // 3 x 2 pixels, each one different, rows top to bottom.
+    std::vector<unsigned char> rgba;
+    for (unsigned char i = 0; i < 6; ++i)
+    {
+        rgba.insert(rgba.end(), {static_cast<unsigned char>(40 * i), static_cast<unsigned char>(255 - 40 * i),
+                                 static_cast<unsigned char>(7 * i), static_cast<unsigned char>(100 + i)});
+    }
+    GlTexturen texturen;
+    const GLuint textur = als_gl(texturen.anlegen("probe", 3, 2, rgba.data()));
+    ASSERT_NE(textur, 0u);
+    EXPECT_EQ(glIsTexture(textur), GL_TRUE);
+    EXPECT_EQ(ebene_parameter(textur, GL_TEXTURE_WIDTH), 3);
+    EXPECT_EQ(ebene_parameter(textur, GL_TEXTURE_HEIGHT), 2);
+    EXPECT_EQ(ebene_parameter(textur, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA8);
+    EXPECT_EQ(textur_parameter(textur, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(textur_parameter(textur, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(textur_parameter(textur, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textur_parameter(textur, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textur_parameter(textur, GL_TEXTURE_MAX_LEVEL), 0);
+
+    // The pixels arrive unchanged, in order (not flipped, not premultiplied).
+    std::vector<unsigned char> zurueck(rgba.size());
+    glBindTexture(GL_TEXTURE_2D, textur);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, zurueck.data());
+    EXPECT_EQ(zurueck, rgba);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(texturen.lebendig(), 1u);
+    texturen.freigeben(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textur)));
+    EXPECT_EQ(glIsTexture(textur), GL_FALSE);
+    EXPECT_EQ(texturen.lebendig(), 0u);
+    texturen.freigeben(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textur))); // twice: ignored
+    EXPECT_EQ(texturen.angelegt(), (std::map<std::string, int>{{"probe", 1}}));
+}
+
+// Over a run of several frames the application object registers its picture once, in the first
+// frame, and frees it when it goes; every frame that reached the screen had its fonts.
+TEST(Texturen, ProgrammbildEinmalAngelegtUndFreigegeben)
+{
+    setze_xft_dpi(96);
+    auto fenster = fenster_oeffnen(ImVec2(900, 620));
+    ASSERT_NE(fenster, nullptr);
+    Schriften schriften(schrift_ttf(), fenster->skalierung());
+    DesktopPlattform plattform(*fenster);
+    std::vector<std::map<std::string, int>> nach_frame;
+    {
+        SudokuView view(plattform, schriften);
+        fenster->laufen(
+            schriften,
+            [&]
+            {
+                view.aktualisiere();
+                nach_frame.push_back(plattform.texturen().angelegt());
+                if (nach_frame.size() == 4)
+                {
+                    plattform.fenster_schliessen();
+                }
+            },
+            SudokuView::klarfarbe());
+        EXPECT_FALSE(schriften.neu_bauen_noetig());
+        EXPECT_EQ(plattform.texturen().lebendig(), 1u);
+    }
+    ASSERT_EQ(nach_frame.size(), 4u);
+    for (const auto& angelegt : nach_frame)
+    {
+        EXPECT_EQ(angelegt, (std::map<std::string, int>{{"about_icon", 1}}));
+    }
+    EXPECT_EQ(plattform.texturen().lebendig(), 0u);
+}
+
+// --- GTK dialogs, driven by xdotool --------------------------------------------------------
+
+namespace
+{
+
+// Plays keys into a dialog while the test blocks in it: waits for the visible window of that
+// name, focuses it and runs the xdotool commands (a shell line: "type" takes all that follows
+// it on its command line, so what comes after typing is a further "; xdotool ..."). The keys go
+// to the focused window through XTest, not to the dialog's window id, which is gone as soon as a
+// key press has closed the dialog.
+class Bediener
+{
+  public:
+    Bediener(const std::string& fenstername, const std::string& befehle)
+        : faden_(
+              [this, fenstername, befehle]
+              {
+                  const std::string befehl = "timeout 20 xdotool search --sync --onlyvisible --name '^" +
+                                             fenstername + "$' windowfocus --sync && xdotool " + befehle;
+                  ergebnis_ = std::system(befehl.c_str());
+              })
+    {
+    }
+    ~Bediener()
+    {
+        if (faden_.joinable())
+        {
+            faden_.join();
+        }
+    }
+    int ergebnis()
+    {
+        faden_.join();
+        return ergebnis_;
+    }
+
+  private:
+    int ergebnis_ = -1;
+    std::thread faden_;
+};
+
+// A folder of its own with one existing game, and the process inside its parent, so that the
+// dialog is given a relative start folder.
+class DateiDialog : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        std::string muster = (std::filesystem::temp_directory_path() / "gtk-dialog-XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        ordner_ = muster;
+        std::ofstream(ordner_ / "vorhanden.pzlx") << "{}";
+        vorher_ = std::filesystem::current_path();
+        std::filesystem::current_path(ordner_.parent_path());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(vorher_);
+        std::filesystem::remove_all(ordner_);
+    }
+    DateiDialogEinstellungen einstellungen() const
+    {
+        return {ordner_.filename(), {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}};
+    }
+
+    std::filesystem::path ordner_;
+    std::filesystem::path vorher_;
+};
+
+struct DialogFall
+{
+    const char* name;
+    bool speichern;
+    const char* tasten;
+    std::optional<std::string> erwartet; // file name in the start folder; none: cancelled
+};
+
+class DateiDialogFaelle : public DateiDialog, public testing::WithParamInterface<DialogFall>
+{
+};
+
+} // namespace
+
+// The dialog opens in the start folder (a bare name lands there), hands back the chosen path,
+// counts Escape as cancelled, and the save dialog asks before it replaces an existing file.
+TEST_P(DateiDialogFaelle, GewaehlterPfad)
+{
+    const DialogFall& fall = GetParam();
+    GtkDialoge dialoge;
+    Bediener bediener("plattform_tests", fall.tasten);
+    const auto gewaehlt =
+        fall.speichern ? dialoge.speichern(einstellungen()) : dialoge.oeffnen(einstellungen());
+    EXPECT_EQ(bediener.ergebnis(), 0);
+    if (fall.erwartet)
+    {
+        EXPECT_EQ(gewaehlt, std::filesystem::absolute(ordner_ / *fall.erwartet));
+    }
+    else
+    {
+        EXPECT_EQ(gewaehlt, std::nullopt);
+    }
+    // The chosen file does not end up in the desktop's list of recent files (GTK may still
+    // write the list, empty).
+    const char* daten = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(daten, nullptr);
+    std::ifstream liste(std::filesystem::path(daten) / "recently-used.xbel");
+    const std::string eintraege{std::istreambuf_iterator<char>(liste), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(eintraege.find(ordner_.filename().string()), std::string::npos) << eintraege;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gtk, DateiDialogFaelle,
+    testing::Values(
+        DialogFall{"SpeichernNeuerName", true,
+                   "key ctrl+a type --delay 20 spiel.txt; sleep 1; xdotool key Return", "spiel.txt"},
+        DialogFall{"SpeichernAbgebrochen", true, "key Escape", std::nullopt},
+        DialogFall{"SpeichernVorhandeneErsetzt", true,
+                   "key ctrl+a type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return sleep 1 key alt+r",
+                   "vorhanden.pzlx"},
+        DialogFall{
+            "SpeichernVorhandeneNichtErsetzt", true,
+            "key ctrl+a type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return sleep 1 key Escape sleep "
+            "0.5 key Escape",
+            std::nullopt},
+        DialogFall{"OeffnenVorhandene", false,
+                   "key ctrl+l type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return",
+                   "vorhanden.pzlx"},
+        DialogFall{"OeffnenAbgebrochen", false, "key Escape", std::nullopt}),
+    [](const testing::TestParamInfo<DialogFall>& fall) { return fall.param.name; });
+
+struct FrageFall
+{
+    const char* name;
+    const char* tasten;
+    bool ja;
+};
+
+class Frage : public testing::TestWithParam<FrageFall>
+{
+};
+
+// Only an explicit yes counts; Return alone answers no.
+TEST_P(Frage, AntwortJaNein)
+{
+    GtkDialoge dialoge;
+    Bediener bediener("Sudoku", GetParam().tasten);
+    EXPECT_EQ(dialoge.frage_ja_nein("Die Datei spiel.pzlx gibt es schon. Ersetzen?"), GetParam().ja);
+    EXPECT_EQ(bediener.ergebnis(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gtk, Frage,
+                         testing::Values(FrageFall{"Ja", "key alt+y", true},
+                                         FrageFall{"ReturnHeisstNein", "key Return", false},
+                                         FrageFall{"EscapeHeisstNein", "key Escape", false},
+                                         FrageFall{"Nein", "key alt+n", false}),
+                         [](const testing::TestParamInfo<FrageFall>& fall) { return fall.param.name; });
+
+// --- GTK without a display -----------------------------------------------------------------
+
+// Run without DISPLAY: GTK cannot start, and nothing ends the program.
+TEST(GtkOhneAnzeige, DialogeAbgebrochenFrageVerneint)
+{
+    ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
+    ASSERT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr);
+    GtkDialoge dialoge;
+    const DateiDialogEinstellungen einstellungen{".",
+                                                 {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}};
+    for (int versuch = 0; versuch < 2; ++versuch)
+    {
+        EXPECT_EQ(dialoge.oeffnen(einstellungen), std::nullopt);
+        EXPECT_EQ(dialoge.speichern(einstellungen), std::nullopt);
+        EXPECT_FALSE(dialoge.frage_ja_nein("Datei ersetzen?"));
+    }
+}

@@ -1,0 +1,353 @@
+"""A private X server for the end-to-end tests, and the few things the tests do with it.
+
+XServer starts Xvfb on a free display (Xvfb picks the number itself, -displayfd), Programm starts
+the real program on it, Bild reads a screenshot taken with ImageMagick's import. Everything is
+bounded in time and everything started here is stopped again, also when a test fails.
+
+Run as a script, it runs one command under a fresh X server:
+    python3 x_umgebung.py -- ./plattform_tests
+"""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WARTEZEIT = 20.0  # seconds for anything to appear, close or settle under a software renderer
+
+
+def _stirbt_mit_eltern():
+    """In a child before exec: the kernel ends it when the test process ends, however that ends."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def aufraeumen_bei_sigterm():
+    """A test runner's timeout ends us with SIGTERM: leave through the context managers instead."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+
+
+def umgebung_ohne_anzeige():
+    """The environment of this process without any display, session bus or desktop settings."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")}
+    env.update({
+        "LIBGL_ALWAYS_SOFTWARE": "1",     # Mesa llvmpipe: OpenGL without a GPU
+        "GSETTINGS_BACKEND": "memory",     # GTK reads and writes no desktop settings
+        "NO_AT_BRIDGE": "1",               # no accessibility bus
+        "GTK_USE_PORTAL": "0",
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+    })
+    return env
+
+
+class XServer:
+    """Xvfb on a display of its own, with a HOME of its own for the programs started on it."""
+
+    def __init__(self, breite=1600, hoehe=1000, dpi=None):
+        self.breite = breite
+        self.hoehe = hoehe
+        self.dpi = dpi
+        self.prozess = None
+        self.anzeige = None
+        self.home = None
+
+    def __enter__(self):
+        lesen, schreiben = os.pipe()
+        self.prozess = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(schreiben), "-screen", "0", f"{self.breite}x{self.hoehe}x24",
+             "-nolisten", "tcp", "-br", "-noreset"],
+            pass_fds=(schreiben,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_stirbt_mit_eltern)
+        os.close(schreiben)
+        nummer = b""
+        ende = time.monotonic() + WARTEZEIT
+        try:
+            while not nummer.endswith(b"\n"):
+                if time.monotonic() > ende or self.prozess.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                stueck = os.read(lesen, 16)
+                if not stueck:
+                    raise RuntimeError("Xvfb did not report its display")
+                nummer += stueck
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        finally:
+            os.close(lesen)
+        self.anzeige = ":" + nummer.decode().strip()
+        self.home = tempfile.mkdtemp(prefix="sudoku-e2e-home-")
+        if self.dpi is not None:
+            subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                           env=self.umgebung(), check=True, timeout=WARTEZEIT)
+        return self
+
+    def __exit__(self, *_):
+        if self.prozess is not None and self.prozess.poll() is None:
+            self.prozess.terminate()
+            try:
+                self.prozess.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.prozess.kill()
+                self.prozess.wait()
+        if self.home is not None:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def umgebung(self):
+        env = umgebung_ohne_anzeige()
+        env["DISPLAY"] = self.anzeige
+        if self.home is not None:
+            env["HOME"] = self.home
+            env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
+            env["XDG_DATA_HOME"] = os.path.join(self.home, ".local", "share")
+            env["XDG_CACHE_HOME"] = os.path.join(self.home, ".cache")
+        return env
+
+    def xdotool(self, *argumente):
+        ergebnis = subprocess.run(["xdotool", *argumente], env=self.umgebung(), capture_output=True,
+                                  text=True, timeout=WARTEZEIT)
+        if ergebnis.returncode != 0:
+            raise RuntimeError(f"xdotool {' '.join(argumente)}: {ergebnis.stderr.strip()}")
+        return ergebnis.stdout
+
+    def klicken(self, x, y):
+        """Moves the pointer to (x, y) and clicks: press and release sent back to back."""
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def zeiger_nach(self, x, y):
+        self.xdotool("mousemove", str(x), str(y))
+
+    def bildschirmfoto(self, pfad):
+        """The whole screen, written to pfad (PNG, to be looked at) and returned as a Bild."""
+        subprocess.run(["import", "-window", "root", pfad], env=self.umgebung(), check=True,
+                       timeout=WARTEZEIT)
+        return Bild.aus_datei(pfad)
+
+    def warte_auf_bild(self, pfad, bedingung, wartezeit=WARTEZEIT):
+        """Takes screenshots until bedingung(bild) holds; returns the last one either way."""
+        ende = time.monotonic() + wartezeit
+        while True:
+            bild = self.bildschirmfoto(pfad)
+            if bedingung(bild) or time.monotonic() > ende:
+                return bild
+            time.sleep(0.1)
+
+
+class Programm:
+    """A program started on an X server, with its output in files and its exit status."""
+
+    def __init__(self, befehl, env, ordner):
+        self.befehl = befehl
+        self.env = env
+        self.ordner = ordner
+        self.prozess = None
+        self.fenster = None
+
+    def __enter__(self):
+        self.ausgabe = open(os.path.join(self.ordner, "stdout.txt"), "w+b")
+        self.fehler = open(os.path.join(self.ordner, "stderr.txt"), "w+b")
+        self.prozess = subprocess.Popen(self.befehl, env=self.env, stdout=self.ausgabe, stderr=self.fehler,
+                                        stdin=subprocess.DEVNULL, cwd=self.ordner, start_new_session=True,
+                                        preexec_fn=_stirbt_mit_eltern)
+        return self
+
+    def __exit__(self, *_):
+        if self.prozess.poll() is None:
+            os.killpg(self.prozess.pid, signal.SIGKILL)
+            self.prozess.wait()
+        self.ausgabe.close()
+        self.fehler.close()
+
+    def warte_auf_fenster(self, x, name="^Sudoku$"):
+        """The id of the program's top-level window, once it is mapped."""
+        ende = time.monotonic() + WARTEZEIT
+        while time.monotonic() < ende:
+            if self.prozess.poll() is not None:
+                raise RuntimeError(f"program ended with {self.prozess.returncode}: {self.stderr()}")
+            ergebnis = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                      env=x.umgebung(), capture_output=True, text=True, timeout=WARTEZEIT)
+            ids = ergebnis.stdout.split()
+            if ids:
+                self.fenster = int(ids[0])
+                return self.fenster
+            time.sleep(0.05)
+        raise RuntimeError("window did not appear")
+
+    def warte_ende(self, wartezeit=WARTEZEIT):
+        return self.prozess.wait(timeout=wartezeit)
+
+    def stdout(self):
+        self.ausgabe.flush()
+        self.ausgabe.seek(0)
+        return self.ausgabe.read().decode(errors="replace")
+
+    def stderr(self):
+        self.fehler.flush()
+        self.fehler.seek(0)
+        return self.fehler.read().decode(errors="replace")
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XVerbindung:
+    """A bare Xlib connection through ctypes, for the two things xdotool cannot do."""
+
+    def __init__(self, anzeige):
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.verbindung = x11.XOpenDisplay(anzeige.encode())
+        if not self.verbindung:
+            raise RuntimeError(f"cannot open display {anzeige}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.x11.XCloseDisplay(self.verbindung)
+
+    def fenster_schliessen(self, fenster):
+        """Asks a window to close the way a window manager's close button does: a WM_DELETE_WINDOW
+        message of the WM_PROTOCOLS protocol. (xdotool's windowclose destroys the window instead.)"""
+        ereignis = _XEvent()
+        ereignis.xclient.type = 33  # ClientMessage
+        ereignis.xclient.window = fenster
+        ereignis.xclient.message_type = self.x11.XInternAtom(self.verbindung, b"WM_PROTOCOLS", 0)
+        ereignis.xclient.format = 32
+        ereignis.xclient.data[0] = self.x11.XInternAtom(self.verbindung, b"WM_DELETE_WINDOW", 0)
+        ereignis.xclient.data[1] = 0  # CurrentTime
+        if self.x11.XSendEvent(self.verbindung, fenster, 0, 0, ctypes.byref(ereignis)) == 0:
+            raise RuntimeError("XSendEvent failed")
+        self.x11.XFlush(self.verbindung)
+
+    def schneller_klick(self, x, y):
+        """Moves the pointer to (x, y), then presses and releases the left button in one request
+        batch, so that the program reads press and release in the same round of events."""
+        xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeMotionEvent(self.verbindung, -1, x, y, 0)
+        self.x11.XSync(self.verbindung, 0)
+        time.sleep(0.3)  # the move alone, so that hover has settled before the click
+        xtst.XTestFakeButtonEvent(self.verbindung, 1, 1, 0)
+        xtst.XTestFakeButtonEvent(self.verbindung, 1, 0, 0)
+        self.x11.XSync(self.verbindung, 0)
+
+
+class Bild:
+    """An RGB screenshot, read through ImageMagick as binary PPM."""
+
+    def __init__(self, breite, hoehe, daten):
+        self.breite = breite
+        self.hoehe = hoehe
+        self.daten = daten
+
+    @staticmethod
+    def aus_datei(pfad):
+        ppm = subprocess.run(["convert", pfad, "-depth", "8", "ppm:-"], check=True, capture_output=True,
+                             timeout=WARTEZEIT).stdout
+        # Header: "P6", width, height, maximum, each after whitespace, then one whitespace byte.
+        felder = []
+        pos = 0
+        while len(felder) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos)
+                continue
+            anfang = pos
+            while not ppm[pos:pos + 1].isspace():
+                pos += 1
+            felder.append(ppm[anfang:pos])
+        if felder[0] != b"P6" or felder[3] != b"255":
+            raise ValueError("not an 8-bit binary PPM")
+        breite, hoehe = int(felder[1]), int(felder[2])
+        return Bild(breite, hoehe, ppm[pos + 1:pos + 1 + 3 * breite * hoehe])
+
+    def farbe(self, x, y):
+        i = 3 * (y * self.breite + x)
+        return tuple(self.daten[i:i + 3])
+
+    def rechteck(self, x0, y0, x1, y1):
+        """The pixels of [x0, x1) x [y0, y1) as bytes, row by row: for comparing areas."""
+        return b"".join(self.daten[3 * (y * self.breite + x0):3 * (y * self.breite + x1)]
+                        for y in range(y0, y1))
+
+    def umriss(self, farbe):
+        """The bounding box (x0, y0, x1, y1), ends exclusive, of all pixels of exactly this colour."""
+        muster = bytes(farbe)
+        x0 = y0 = None
+        x1 = y1 = 0
+        zeilenlaenge = 3 * self.breite
+        for y in range(self.hoehe):
+            zeile = self.daten[y * zeilenlaenge:(y + 1) * zeilenlaenge]
+            links = _finde_pixel(zeile, muster, vorwaerts=True)
+            if links is None:
+                continue
+            rechts = _finde_pixel(zeile, muster, vorwaerts=False)
+            y0 = y if y0 is None else y0
+            y1 = y + 1
+            x0 = links if x0 is None else min(x0, links)
+            x1 = max(x1, rechts + 1)
+        return None if y0 is None else (x0, y0, x1, y1)
+
+    def zaehle(self, x0, y0, x1, y1, passt):
+        """How many pixels of the rectangle satisfy passt((r, g, b))."""
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if passt(self.farbe(x, y)))
+
+    def umriss_von(self, x0, y0, x1, y1, passt):
+        """Bounding box of the pixels in the rectangle that satisfy passt, or None."""
+        treffer = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if passt(self.farbe(x, y))]
+        if not treffer:
+            return None
+        xs = [p[0] for p in treffer]
+        ys = [p[1] for p in treffer]
+        return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def _finde_pixel(zeile, muster, vorwaerts):
+    """Index of the first (or last) pixel in a row of RGB bytes that equals muster."""
+    pos = zeile.find(muster) if vorwaerts else zeile.rfind(muster)
+    while pos != -1:
+        if pos % 3 == 0:
+            return pos // 3
+        pos = zeile.find(muster, pos + 1) if vorwaerts else zeile.rfind(muster, 0, pos + 2)
+    return None
+
+
+def main():
+    """Runs the command after "--" under a fresh X server; exits with its status."""
+    if "--" not in sys.argv:
+        sys.exit("usage: x_umgebung.py -- command [arguments]")
+    befehl = sys.argv[sys.argv.index("--") + 1:]
+    aufraeumen_bei_sigterm()
+    with XServer() as x:
+        sys.exit(subprocess.run(befehl, env=x.umgebung(), preexec_fn=_stirbt_mit_eltern).returncode)
+
+
+if __name__ == "__main__":
+    main()
