@@ -10,6 +10,7 @@
 // allowed those cases are skipped with the reason.
 #include "kopflos.h"
 
+#include "modelview/spielstand.h"
 #include "view/menue.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,9 @@ class Dateifehler : public ::testing::Test
             fehler += "a click after the fault entered nothing\n";
         }
         const fs::path gut = ordner / "danach.pzlx";
-        if (!speichern_unter_als(gut).empty() || !fs::exists(gut))
+        fs::remove(gut);
+        if (!speichern_unter_als(gut).empty() ||
+            lesen(gut) != spielstand_text(k.view->spiel_modelview.spielstand()))
         {
             fehler += "the next save failed\n";
         }
@@ -306,7 +309,9 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 case Fehler::Groessengrenze:
                 {
                     std::signal(SIGXFSZ, SIG_IGN); // past the limit a write fails with EFBIG
-                    const rlimit grenze{1000, 1000};
+                    rlimit grenze{};
+                    ::getrlimit(RLIMIT_FSIZE, &grenze);
+                    grenze.rlim_cur = 1000;
                     ::setrlimit(RLIMIT_FSIZE, &grenze);
                     break;
                 }
@@ -334,6 +339,12 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 {
                     fehler += "a file was left behind\n";
                 }
+                // The fault passes (the limit is lifted, the disk stays as it is) and the program
+                // goes on.
+                rlimit grenze{};
+                ::getrlimit(RLIMIT_FSIZE, &grenze);
+                grenze.rlim_cur = grenze.rlim_max;
+                ::setrlimit(RLIMIT_FSIZE, &grenze);
                 return fehler + geht_weiter(vorher);
             });
         if (bericht.starts_with("uebersprungen: "))
