@@ -807,10 +807,19 @@ TEST(Dauerlauf, ZufaelligesSpielAufJedemTyp)
 
     std::string muster = (fs::temp_directory_path() / "sudoku-dauerlauf-XXXXXX").string();
     ASSERT_NE(::mkdtemp(muster.data()), nullptr);
-    const fs::path ordner = muster;
+    // The save files go when the run ends, also when a check stops it early.
+    const struct Ordner
+    {
+        fs::path pfad;
+        ~Ordner()
+        {
+            std::error_code egal;
+            fs::remove_all(pfad, egal);
+        }
+    } ordner{muster};
 
     {
-        Dauerlauf lauf(seed, ordner);
+        Dauerlauf lauf(seed, ordner.pfad);
         ASSERT_TRUE(lauf.orte_gefunden());
         // Types come in shuffled rounds, so that every one is played however short the run.
         std::mt19937_64 runden(seed ^ 0x5eed);
@@ -841,8 +850,6 @@ TEST(Dauerlauf, ZufaelligesSpielAufJedemTyp)
             static_cast<unsigned long long>(lauf.zooms), static_cast<unsigned long long>(lauf.gespeichert),
             static_cast<unsigned long long>(lauf.geladen), static_cast<unsigned long long>(lauf.abgelehnt));
     }
-    std::error_code egal;
-    fs::remove_all(ordner, egal);
 }
 
 } // namespace
