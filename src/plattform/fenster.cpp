@@ -15,9 +15,14 @@ namespace
 {
 
 // Frames rendered after the last event. A click reaches ImGui as a press in one frame and a
-// release (the click) in the next (MausEreignisse), its result shows in the third, and the fourth
+// release (the click) in the next (Eingaben), its result shows in the third, and the fourth
 // settles hover on what changed.
 constexpr int NACHLAUF = 4;
+
+const Eingaben::Modifikatoren MODIFIKATOREN{{GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
+                                            {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
+                                            {GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT},
+                                            {GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER}};
 
 // A frame that keeps asking for new font sizes is built at most this many times more before it
 // is shown as it is; the atlas catches up in the next frame.
@@ -72,6 +77,8 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     // Hidden until the first frame is ready, so the window never shows without its fonts.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // Where window coordinates are pixels (X11), the size asked for is in points.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
 
     GLFWwindow* glfw_fenster =
         glfwCreateWindow(static_cast<int>(groesse.x), static_cast<int>(groesse.y), titel, nullptr, nullptr);
@@ -80,12 +87,13 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
         glfwTerminate();
         return letzter_glfw_fehler;
     }
-    glfwMakeContextCurrent(glfw_fenster);
-    glfwSwapInterval(1);
-
     std::unique_ptr<Fenster> fenster(new Fenster(glfw_fenster));
     glfwSetWindowUserPointer(glfw_fenster, fenster.get());
+    // Sized before the context is made current: Mesa's software renderer takes the drawable's
+    // size from then on, and a resize in between could leave it drawing at the old size.
     fenster->groesse_anpassen(groesse);
+    glfwMakeContextCurrent(glfw_fenster);
+    glfwSwapInterval(1);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -143,7 +151,13 @@ void Fenster::groesse_anpassen(ImVec2 punkte)
             hoehe = std::min(hoehe, frei_hoehe);
         }
     }
-    glfwSetWindowSize(fenster_, breite, hoehe);
+    int jetzt_breite = 0;
+    int jetzt_hoehe = 0;
+    glfwGetWindowSize(fenster_, &jetzt_breite, &jetzt_hoehe);
+    if (breite != jetzt_breite || hoehe != jetzt_hoehe)
+    {
+        glfwSetWindowSize(fenster_, breite, hoehe);
+    }
 }
 
 float Fenster::skalierung() const
@@ -174,14 +188,14 @@ void Fenster::wecken()
 // ImGui never keeps a key or button down that is up.
 void Fenster::rueckrufe_setzen()
 {
-    // Buttons and the pointer go to MausEreignisse, not to the backend: see there.
+    // Buttons, keys, characters and the pointer go to Eingaben, not to the backend: see there.
     glfwSetMouseButtonCallback(fenster_,
                                [](GLFWwindow* w, int knopf, int aktion, int)
                                {
                                    Fenster& f = von(w);
                                    if (!f.verwerfen_ || aktion == GLFW_RELEASE)
                                    {
-                                       f.maus_.knopf(knopf, aktion == GLFW_PRESS);
+                                       f.eingaben_.knopf(knopf, aktion == GLFW_PRESS);
                                    }
                                    f.wecken();
                                });
@@ -189,16 +203,17 @@ void Fenster::rueckrufe_setzen()
                              [](GLFWwindow* w, double x, double y)
                              {
                                  Fenster& f = von(w);
-                                 f.maus_.bewegt(ImVec2(static_cast<float>(x), static_cast<float>(y)));
+                                 f.eingaben_.bewegt(ImVec2(static_cast<float>(x), static_cast<float>(y)));
                                  f.wecken();
                              });
     glfwSetKeyCallback(fenster_,
-                       [](GLFWwindow* w, int taste, int code, int aktion, int mods)
+                       [](GLFWwindow* w, int taste, int, int aktion, int)
                        {
                            Fenster& f = von(w);
-                           if (!f.verwerfen_ || aktion == GLFW_RELEASE)
+                           // A held key's repeats are presses too: ImGui repeats by itself.
+                           if (aktion != GLFW_REPEAT && (!f.verwerfen_ || aktion == GLFW_RELEASE))
                            {
-                               ImGui_ImplGlfw_KeyCallback(w, taste, code, aktion, mods);
+                               f.eingaben_.taste(taste, aktion == GLFW_PRESS);
                            }
                            f.wecken();
                        });
@@ -208,7 +223,7 @@ void Fenster::rueckrufe_setzen()
                             Fenster& f = von(w);
                             if (!f.verwerfen_)
                             {
-                                ImGui_ImplGlfw_CharCallback(w, zeichen);
+                                f.eingaben_.zeichen(zeichen);
                             }
                             f.wecken();
                         });
@@ -314,10 +329,10 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
 
-    // One waiting button change per frame, and frames for the rest of them.
+    // One waiting change per frame, and frames for the rest of them.
     ImGuiIO& io = ImGui::GetIO();
-    maus_.auf_frame_anwenden(io);
-    if (maus_.wartend() > 0)
+    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
+    if (eingaben_.wartend() > 0)
     {
         wecken();
     }

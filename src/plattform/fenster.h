@@ -3,7 +3,7 @@
 // Geometry is in logical points; on a scaled display ImGui sees points and the renderer pixels.
 #pragma once
 
-#include "plattform/maus_ereignisse.h"
+#include "plattform/eingaben.h"
 #include "view/schriften.h"
 
 #include <imgui.h>
@@ -59,7 +59,7 @@ class Fenster
     void praesentieren(ImVec4 klarfarbe);
 
     GLFWwindow* fenster_;
-    MausEreignisse maus_;
+    Eingaben eingaben_;
     bool gl_bereit_ = false; // the OpenGL3 backend is initialised
     int offene_frames_ = 0;  // frames still to render after the last event
     bool verwerfen_ = false; // drop presses until the events queued during a dialog are read

@@ -175,6 +175,145 @@ class BrettUndKlickTest(unittest.TestCase):
         return brett.zelle
 
 
+def laeufe(werte):
+    """Runs of consecutive True in a list of booleans, as (start, end) with end exclusive."""
+    ergebnis = []
+    anfang = None
+    for i, wert in enumerate(list(werte) + [False]):
+        if wert and anfang is None:
+            anfang = i
+        elif not wert and anfang is not None:
+            ergebnis.append((anfang, i))
+            anfang = None
+    return ergebnis
+
+
+def knopffarbe(farbe):
+    """ImGui's light button fill over the panel: a pale blue."""
+    r, g, b = farbe
+    return b > 200 and b > r + 40
+
+
+def zellseite_gemessen(bild, brett_umriss, s):
+    """The distance between the first vertical dark red bands along the board's first row."""
+    x0, y0, x1, _ = brett_umriss
+    y = y0 + RAHMEN * s + 3 * s  # near the top of the first row, above the symbols
+    baender = laeufe(bild.farbe(x, y) == DUNKELROT for x in range(x0, x1))
+    anfaenge = [x0 + a for a, _ in baender]
+    return anfaenge[1] - anfaenge[0] if len(anfaenge) > 1 else None
+
+
+class AnsichtenTest(unittest.TestCase):
+    """What the panels do to the board, seen on the screen: each game type with its cell size,
+    zoom 0.8 and 3.0, and the dark theme that darkens the panels but leaves the board's colours."""
+
+    # caption, cell side at zoom 1, a covered cell (row, column) or None, and whether the empty
+    # cell (0, 0) shows a symbol in its top-right and in its bottom-left square
+    TYPEN = [
+        ("5x9", 60, (0, 10), (True, True)),
+        ("4x4", 80, None, (True, True)),
+        ("3x3", 60, None, (True, True)),
+        ("2x3", 60, None, (True, False)),  # rows 1 2 3 / 4 5 6 above an empty strip
+        ("3x2", 60, None, (False, True)),  # rows 1 2 / 3 4 / 5 6 beside an empty strip
+        ("2x2", 40, None, (True, True)),
+    ]
+
+    def test_typen_zoom_und_themen(self):
+        ordner = ordner_fuer(self)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+            fenster = programm.warte_auf_fenster(x)
+            # The whole screen, so that even the largest boards show whole.
+            x.xdotool("windowsize", str(fenster), str(x.breite), str(x.hoehe))
+            weg = (x.breite - 5, x.hoehe - 5)
+            x.zeiger_nach(*weg)
+            start = x.warte_auf_bild(os.path.join(ordner, "0-start.png"),
+                                     lambda b: b.farbe(x.breite - 40, x.hoehe // 2) != (0, 0, 0))
+            brett = start.umriss(DUNKELROT)
+            self.assertIsNotNone(brett)
+
+            # The six type buttons: the first six pale blue runs down the left panel.
+            spalte = 12
+            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(spalte, y)) for y in range(start.hoehe))
+                       if e - a > 10][:6]
+            self.assertEqual(len(knoepfe), 6)
+
+            vorher = start
+            for (name, seite, bedeckt, ecken), (oben, unten) in zip(self.TYPEN, knoepfe):
+                with self.subTest(name):
+                    x.klicken(spalte + 4, (oben + unten) // 2)
+                    x.zeiger_nach(*weg)
+                    alt = vorher.rechteck(brett[0], brett[1], brett[0] + 400, brett[1] + 400)
+                    bild = x.warte_auf_bild(
+                        os.path.join(ordner, f"typ-{name}.png"),
+                        lambda b: b.rechteck(brett[0], brett[1], brett[0] + 400, brett[1] + 400) != alt
+                        and b.farbe(spalte, (oben + unten) // 2) == vorher.farbe(spalte, (oben + unten) // 2))
+                    vorher = bild
+                    umriss = bild.umriss(DUNKELROT)
+                    # Anchored at the same top-left corner, whatever the size.
+                    self.assertEqual(umriss[:2], brett[:2])
+                    self.assertEqual(zellseite_gemessen(bild, umriss, 1), seite)
+                    zx, zy = umriss[0] + RAHMEN, umriss[1] + RAHMEN
+                    oben_rechts = bild.zaehle(zx + seite - QUADRAT, zy + 2, zx + seite - 2, zy + QUADRAT, dunkel)
+                    unten_links = bild.zaehle(zx + 2, zy + seite - QUADRAT, zx + QUADRAT, zy + seite - 2, dunkel)
+                    self.assertEqual((oben_rechts > 0, unten_links > 0), ecken)
+                    if bedeckt is not None:
+                        zeile, spalte_b = bedeckt
+                        mx = umriss[0] + RAHMEN + spalte_b * seite + seite // 2
+                        my = umriss[1] + RAHMEN + zeile * seite + seite // 2
+                        self.assertEqual(bild.farbe(mx, my), DUNKELROT)
+
+            # Zoom on the "3x3" board: typed into the slider (Ctrl+click turns it into a field).
+            x.klicken(spalte + 4, (knoepfe[2][0] + knoepfe[2][1]) // 2)
+            regler_y = knoepfe[5][1] + (knoepfe[5][1] - knoepfe[5][0]) // 2 + 4
+            for zoom, seite in (("0.8", 48), ("3", 180)):
+                with self.subTest(f"zoom {zoom}"):
+                    # Sent without pauses: every key and click must still arrive, in order.
+                    x.xdotool("mousemove", "60", str(regler_y), "keydown", "ctrl", "click", "1", "keyup", "ctrl",
+                              "key", "ctrl+a", "type", zoom)
+                    x.xdotool("key", "Return")
+                    x.zeiger_nach(*weg)
+                    bild = x.warte_auf_bild(
+                        os.path.join(ordner, f"zoom-{zoom}.png"),
+                        lambda b: zellseite_gemessen(b, b.umriss(DUNKELROT), 1) == seite)
+                    self.assertEqual(zellseite_gemessen(bild, bild.umriss(DUNKELROT), 1), seite)
+
+            # Dark theme through the menu "Ansicht": the second word in the menu bar, the second
+            # line of its pop-up.
+            menue_y = 10
+            woerter = [(a, e) for a, e in laeufe(dunkel(start.farbe(xx, menue_y)) or dunkel(start.farbe(xx, menue_y + 2))
+                                                  for xx in range(0, 400))]
+            gruppen = []
+            for a, e in woerter:
+                if gruppen and a - gruppen[-1][1] < 8:
+                    gruppen[-1] = (gruppen[-1][0], e)
+                else:
+                    gruppen.append((a, e))
+            self.assertGreaterEqual(len(gruppen), 3, gruppen)
+            ansicht = gruppen[1]
+            vor_menue = x.bildschirmfoto(os.path.join(ordner, "vor-menue.png"))
+            x.klicken((ansicht[0] + ansicht[1]) // 2, menue_y)
+            # The pop-up appears a frame after the click (ImGui measures it first), below the menu bar.
+            popup = (ansicht[0], 24, ansicht[0] + 100, 60)
+            offen = x.warte_auf_bild(os.path.join(ordner, "menue-ansicht.png"),
+                                     lambda b: b.rechteck(*popup) != vor_menue.rechteck(*popup))
+            zeilen = laeufe(any(dunkel(offen.farbe(xx, y)) for xx in range(ansicht[0], ansicht[0] + 60))
+                            for y in range(22, 120))
+            self.assertGreaterEqual(len(zeilen), 2, zeilen)
+            x.klicken(ansicht[0] + 20, 22 + (zeilen[1][0] + zeilen[1][1]) // 2)
+            x.zeiger_nach(*weg)
+            leer = (40, x.hoehe - 40)  # an empty place in the left panel
+            dunkel_bild = x.warte_auf_bild(os.path.join(ordner, "dunkel-3x3.png"),
+                                           lambda b: sum(b.farbe(*leer)) < 3 * 80)
+            self.assertLess(sum(dunkel_bild.farbe(*leer)), 3 * 80)
+            self.assertGreater(sum(start.farbe(*leer)), 3 * 200)
+            umriss = dunkel_bild.umriss(DUNKELROT)
+            self.assertEqual(dunkel_bild.farbe(umriss[0] + RAHMEN + 3, umriss[1] + RAHMEN + 3), HELLBLAU)
+
+            with XVerbindung(x.anzeige) as verbindung:
+                verbindung.fenster_schliessen(fenster)
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+
 class StartUndEndeTest(unittest.TestCase):
     """How the program starts and ends: closing through the window's close control, and a start
     where no window can be opened."""

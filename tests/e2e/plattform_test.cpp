@@ -4,10 +4,10 @@
 // when there is no display.
 #include "assets/eingebettet.h"
 #include "plattform/desktop_plattform.h"
+#include "plattform/eingaben.h"
 #include "plattform/fenster.h"
 #include "plattform/gl_texturen.h"
 #include "plattform/gtk_dialoge.h"
-#include "plattform/maus_ereignisse.h"
 #include "view/schriften.h"
 #include "view/view.h"
 
@@ -156,94 +156,152 @@ INSTANTIATE_TEST_SUITE_P(
                     SkalierungsFall{"Dpi96Begrenzt", 96, 1.0f, {2000, 3000}, {1600, 1000}}),
     [](const testing::TestParamInfo<SkalierungsFall>& fall) { return fall.param.name; });
 
-// --- Mouse changes, one per frame ----------------------------------------------------------
+// --- Input changes, one per frame ----------------------------------------------------------
 
 namespace
 {
 
-struct MausSchritt
+constexpr int TASTE_A = 65;      // GLFW_KEY_A
+constexpr int STRG_LINKS = 341;  // GLFW_KEY_LEFT_CONTROL
+constexpr int STRG_RECHTS = 345; // GLFW_KEY_RIGHT_CONTROL
+const Eingaben::Modifikatoren MODIFIKATOREN{{STRG_LINKS, STRG_RECHTS}, {340, 344}, {342, 346}, {343, 347}};
+
+struct Schritt
 {
     enum Art
     {
         Bewegt,
         Drueckt,
         LaesstLos,
+        TasteRunter,
+        TasteHoch,
+        Zeichen,
     } art;
-    ImVec2 position; // for Bewegt
+    ImVec2 position{};   // Bewegt
+    unsigned int code{}; // taste, Zeichen
 };
 
-struct MausFrame
+struct ImGuiSieht
 {
     ImVec2 position;
-    bool unten;
+    bool knopf;
+    bool taste_a;
+    bool strg;
+    std::string zeichen; // characters handed over in this frame
 };
 
-struct MausFall
+struct EingabeFall
 {
     const char* name;
-    std::vector<MausSchritt> ereignisse; // all in one batch, before the first frame
-    std::vector<MausFrame> frames;       // what ImGui sees, frame by frame
+    std::vector<Schritt> ereignisse; // all in one batch, before the first frame
+    std::vector<ImGuiSieht> frames;  // frame by frame
 };
 
-class Maus : public testing::TestWithParam<MausFall>
+class Eingabe : public testing::TestWithParam<EingabeFall>
 {
 };
 
 } // namespace
 
-// The backend puts the pointer where it is now (jetzt); a change that waits is shown where it
-// happened, one change per frame.
-TEST_P(Maus, EineAenderungProFrameAnIhrerStelle)
+// The backend puts the pointer where it is now (jetzt); a change that waits reaches ImGui in a
+// frame of its own, at the place where it happened.
+TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
 {
     const ImVec2 jetzt(500, 400);
     ImGuiContext* kontext = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    MausEreignisse maus;
-    for (const MausSchritt& schritt : GetParam().ereignisse)
+    Eingaben eingaben;
+    for (const Schritt& schritt : GetParam().ereignisse)
     {
-        if (schritt.art == MausSchritt::Bewegt)
+        switch (schritt.art)
         {
-            maus.bewegt(schritt.position);
-        }
-        else
-        {
-            maus.knopf(0, schritt.art == MausSchritt::Drueckt);
+        case Schritt::Bewegt:
+            eingaben.bewegt(schritt.position);
+            break;
+        case Schritt::Drueckt:
+        case Schritt::LaesstLos:
+            eingaben.knopf(0, schritt.art == Schritt::Drueckt);
+            break;
+        case Schritt::TasteRunter:
+        case Schritt::TasteHoch:
+            eingaben.taste(static_cast<int>(schritt.code), schritt.art == Schritt::TasteRunter);
+            break;
+        case Schritt::Zeichen:
+            eingaben.zeichen(schritt.code);
+            break;
         }
     }
     for (std::size_t i = 0; i < GetParam().frames.size(); ++i)
     {
         io.MousePos = jetzt;
-        maus.auf_frame_anwenden(io);
-        const MausFrame& erwartet = GetParam().frames[i];
+        io.InputQueueCharacters.resize(0);
+        eingaben.auf_frame_anwenden(io, MODIFIKATOREN);
+        const ImGuiSieht& erwartet = GetParam().frames[i];
+        std::string zeichen;
+        for (const ImWchar c : io.InputQueueCharacters)
+        {
+            zeichen += static_cast<char>(c);
+        }
         EXPECT_EQ(io.MousePos.x, erwartet.position.x) << "frame " << i;
         EXPECT_EQ(io.MousePos.y, erwartet.position.y) << "frame " << i;
-        EXPECT_EQ(io.MouseDown[0], erwartet.unten) << "frame " << i;
+        EXPECT_EQ(io.MouseDown[0], erwartet.knopf) << "frame " << i;
+        EXPECT_EQ(io.KeysDown[TASTE_A], erwartet.taste_a) << "frame " << i;
+        EXPECT_EQ(io.KeyCtrl, erwartet.strg) << "frame " << i;
+        EXPECT_EQ(zeichen, erwartet.zeichen) << "frame " << i;
     }
-    EXPECT_EQ(maus.wartend(), 0u);
+    EXPECT_EQ(eingaben.wartend(), 0u);
     ImGui::DestroyContext(kontext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Klicks, Maus,
-                         testing::Values(MausFall{"SchnellerKlickUndWeg",
-                                                  {{MausSchritt::Bewegt, {10, 20}},
-                                                   {MausSchritt::Drueckt, {}},
-                                                   {MausSchritt::LaesstLos, {}},
-                                                   {MausSchritt::Bewegt, {300, 300}}},
-                                                  {{{10, 20}, true}, {{10, 20}, false}, {{500, 400}, false}}},
-                                         MausFall{"Ziehen",
-                                                  {{MausSchritt::Bewegt, {10, 20}},
-                                                   {MausSchritt::Drueckt, {}},
-                                                   {MausSchritt::Bewegt, {60, 70}},
-                                                   {MausSchritt::LaesstLos, {}}},
-                                                  {{{10, 20}, true}, {{60, 70}, false}, {{500, 400}, false}}},
-                                         MausFall{
-                                             "GehaltenBleibtUnten",
-                                             {{MausSchritt::Bewegt, {10, 20}}, {MausSchritt::Drueckt, {}}},
-                                             {{{10, 20}, true}, {{500, 400}, true}, {{500, 400}, true}}},
-                                         MausFall{"OhneBewegungDieStelleDesBackends",
-                                                  {{MausSchritt::Drueckt, {}}, {MausSchritt::LaesstLos, {}}},
-                                                  {{{500, 400}, true}, {{500, 400}, false}}}),
-                         [](const testing::TestParamInfo<MausFall>& fall) { return fall.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Batch, Eingabe,
+    testing::Values(
+        EingabeFall{"SchnellerKlickUndWeg",
+                    {{Schritt::Bewegt, {10, 20}},
+                     {Schritt::Drueckt},
+                     {Schritt::LaesstLos},
+                     {Schritt::Bewegt, {300, 300}}},
+                    {{{10, 20}, true, false, false, ""},
+                     {{10, 20}, false, false, false, ""},
+                     {{500, 400}, false, false, false, ""}}},
+        EingabeFall{"Ziehen",
+                    {{Schritt::Bewegt, {10, 20}},
+                     {Schritt::Drueckt},
+                     {Schritt::Bewegt, {60, 70}},
+                     {Schritt::LaesstLos}},
+                    {{{10, 20}, true, false, false, ""},
+                     {{60, 70}, false, false, false, ""},
+                     {{500, 400}, false, false, false, ""}}},
+        EingabeFall{"GehaltenBleibtUnten",
+                    {{Schritt::Bewegt, {10, 20}}, {Schritt::Drueckt}},
+                    {{{10, 20}, true, false, false, ""},
+                     {{500, 400}, true, false, false, ""},
+                     {{500, 400}, true, false, false, ""}}},
+        EingabeFall{"OhneBewegungDieStelleDesBackends",
+                    {{Schritt::Drueckt}, {Schritt::LaesstLos}},
+                    {{{500, 400}, true, false, false, ""}, {{500, 400}, false, false, false, ""}}},
+        // Ctrl+A typed in one batch: ImGui sees Ctrl held while A goes down and up again.
+        EingabeFall{"StrgAInEinemSchub",
+                    {{Schritt::TasteRunter, {}, STRG_LINKS},
+                     {Schritt::TasteRunter, {}, TASTE_A},
+                     {Schritt::TasteHoch, {}, TASTE_A},
+                     {Schritt::TasteHoch, {}, STRG_LINKS}},
+                    {{{500, 400}, false, false, true, ""},
+                     {{500, 400}, false, true, true, ""},
+                     {{500, 400}, false, false, true, ""},
+                     {{500, 400}, false, false, false, ""}}},
+        // A character, then a key: each in a frame of its own, in the order typed.
+        EingabeFall{"ZeichenVorTaste",
+                    {{Schritt::Zeichen, {}, '3'},
+                     {Schritt::TasteRunter, {}, TASTE_A},
+                     {Schritt::TasteHoch, {}, TASTE_A}},
+                    {{{500, 400}, false, false, false, "3"},
+                     {{500, 400}, false, true, false, ""},
+                     {{500, 400}, false, false, false, ""}}},
+        EingabeFall{"FremdeCodesOhneWirkung",
+                    {{Schritt::TasteRunter, {}, 9999}, {Schritt::Zeichen, {}, 'x'}},
+                    {{{500, 400}, false, false, false, "x"}, {{500, 400}, false, false, false, ""}}}),
+    [](const testing::TestParamInfo<EingabeFall>& fall) { return fall.param.name; });
 
 // --- Textures ------------------------------------------------------------------------------
 

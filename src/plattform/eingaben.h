@@ -1,0 +1,56 @@
+// Mouse buttons, keys and typed characters as ImGui 1.86 needs them: one change per frame, at
+// the pointer position where it happened. GLFW often reports a quick click or keystroke (press
+// and release) in one batch of events, and ImGui 1.86 looks at buttons and keys only as they are
+// when a frame starts: it would miss the keystroke, and see the click where the pointer has gone
+// since. Here the changes wait in order and reach ImGui one per frame.
+#pragma once
+
+#include <imgui.h>
+
+#include <array>
+#include <cfloat>
+#include <cstddef>
+#include <deque>
+
+class Eingaben
+{
+  public:
+    static constexpr int KNOEPFE = 5;
+    static constexpr int TASTEN = 512; // ImGuiIO::KeysDown, indexed by GLFW key codes
+
+    // Positions in window coordinates, as GLFW reports them.
+    void bewegt(ImVec2 position) { position_ = position; }
+    void knopf(int knopf, bool gedrueckt);
+    void taste(int taste, bool gedrueckt);
+    void zeichen(unsigned int zeichen);
+
+    // After the backend's NewFrame: the next waiting change, if any, with the position it happened
+    // at; buttons and keys as they are after it. Without a waiting change the backend's position
+    // stays. modifikatoren: the key codes of Ctrl, Shift, Alt and Super, left and right.
+    struct Modifikatoren
+    {
+        std::array<int, 2> strg, umschalt, alt, super;
+    };
+    void auf_frame_anwenden(ImGuiIO& io, const Modifikatoren& modifikatoren);
+
+    // Changes still waiting, each of which needs a frame of its own.
+    std::size_t wartend() const { return wartend_.size(); }
+
+  private:
+    struct Aenderung
+    {
+        enum Art
+        {
+            Knopf,
+            Taste,
+            Zeichen,
+        } art;
+        ImVec2 position;
+        unsigned int code; // button, key or character
+        bool gedrueckt;
+    };
+    ImVec2 position_{-FLT_MAX, -FLT_MAX};
+    std::deque<Aenderung> wartend_;
+    std::array<bool, KNOEPFE> knoepfe_{};
+    std::array<bool, TASTEN> tasten_{};
+};
