@@ -1,0 +1,464 @@
+"""End-to-end tests of the menus with GTK's real file chooser: fill a few cells, save them through
+"Speichern unter…", switch the game type, load the file again through "Datei öffnen…", open and
+close the about dialog in the light and the dark theme, quit through "Beenden"; and cancelling both
+file dialogs with Escape.
+
+    python3 dialog_test.py --programm build/sudoku --bilder build/e2e-bilder [unittest arguments]
+
+Everything runs in an X server of its own without a window manager, with a temporary home and
+working folder. Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_umgebung import WARTEZEIT, Programm, XServer, aufraeumen_bei_sigterm  # noqa: E402
+
+PROGRAMM = None
+BILDER = None
+
+HELLBLAU = (0xAD, 0xD8, 0xE6)   # cell fill
+DUNKELROT = (0x8B, 0x00, 0x00)  # board frame and lines
+TOENUNG = (100, 0, 0)           # the about dialog's backdrop, at alpha 150
+TOENUNG_ALPHA = 150
+
+# The "3x3" board at zoom 1, in pixels on a 96-dpi display.
+ZELLE = 60
+QUADRAT = 20
+RAHMEN = 2
+
+# The cells this test fills: (row, column) -> symbol. No two share a row, column or box.
+EINTRAEGE = {(0, 0): 5, (4, 4): 1, (8, 2): 9, (2, 7): 6}
+
+
+def dunkel(farbe):
+    """Ink of dark text or a dark symbol; not the dark red lines of the board."""
+    r, g, b = farbe
+    return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
+
+
+def knopffarbe(farbe):
+    """ImGui's button fill, light or dark theme: clearly bluer than it is red or green. The board's
+    light blue is not (its green is close to its blue)."""
+    r, g, b = farbe
+    return b > r + 40 and b > g + 20
+
+
+def laeufe(werte):
+    """Runs of consecutive True in a list of booleans, as (start, end) with end exclusive."""
+    ergebnis = []
+    anfang = None
+    for i, wert in enumerate(list(werte) + [False]):
+        if wert and anfang is None:
+            anfang = i
+        elif not wert and anfang is not None:
+            ergebnis.append((anfang, i))
+            anfang = None
+    return ergebnis
+
+
+def getoent(farbe):
+    """A colour under the about dialog's backdrop: the tint blended over it."""
+    a = TOENUNG_ALPHA / 255
+    return tuple(round(t * a + c * (1 - a)) for t, c in zip(TOENUNG, farbe))
+
+
+def nah(farbe, erwartet, toleranz=8):
+    return all(abs(a - b) <= toleranz for a, b in zip(farbe, erwartet))
+
+
+def spielstand_text(typ, werte):
+    """The save file of a board as the program writes it: two blanks per level, no final newline."""
+    zeilen = ["{", '  "version": "1.0.0",', f'  "spiel_type": "{typ}",', '  "spiel_feld": [']
+    for i, zeile in enumerate(werte):
+        zeilen.append("    [")
+        zeilen += [f"      {w}" + ("," if k < len(zeile) - 1 else "") for k, w in enumerate(zeile)]
+        zeilen.append("    ]" + ("," if i < len(werte) - 1 else ""))
+    zeilen += ["  ]", "}"]
+    return "\n".join(zeilen)
+
+
+def ordner_fuer(test):
+    ordner = os.path.join(BILDER, test.id().split(".", 1)[1])
+    shutil.rmtree(ordner, ignore_errors=True)
+    os.makedirs(ordner)
+    return ordner
+
+
+class Sitzung:
+    """The program on its X server, and what the tests do with its window: the menus, the board,
+    the GTK dialogs. Screenshots are numbered in the order they were taken."""
+
+    def __init__(self, test, x, programm, bilder):
+        self.test = test
+        self.x = x
+        self.programm = programm
+        self.bilder = bilder
+        self.nummer = 0
+        self.fenster = programm.warte_auf_fenster(x)
+        geometrie = x.xdotool("getwindowgeometry", "--shell", str(self.fenster))
+        werte = dict(zeile.split("=", 1) for zeile in geometrie.split())
+        self.fx, self.fy = int(werte["X"]), int(werte["Y"])
+        self.fb, self.fh = int(werte["WIDTH"]), int(werte["HEIGHT"])
+        self.weg = (x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
+        self.menue_zeilen = {}
+
+    def pfad(self, name):
+        self.nummer += 1
+        return os.path.join(self.bilder, f"{self.nummer:02d}-{name}.png")
+
+    def foto(self, name, bedingung=lambda _: True):
+        return self.x.warte_auf_bild(self.pfad(name), bedingung)
+
+    def fensterbild(self, bild):
+        """The window's pixels: for comparing whole states of the window."""
+        return bild.rechteck(self.fx, self.fy, self.fx + self.fb, self.fy + self.fh)
+
+    def zeiger_weg(self):
+        self.x.zeiger_nach(*self.weg)
+
+    # The board
+
+    def brett(self, bild):
+        """The board's frame (x0, y0, x1, y1): the outermost dark red pixels."""
+        umriss = bild.umriss(DUNKELROT)
+        self.test.assertIsNotNone(umriss, "no board on the screen")
+        return umriss
+
+    @staticmethod
+    def zellrechteck(brett, zeile, spalte):
+        x = brett[0] + RAHMEN + spalte * ZELLE
+        y = brett[1] + RAHMEN + zeile * ZELLE
+        return x, y, x + ZELLE, y + ZELLE
+
+    @staticmethod
+    def gefuellt(bild, rechteck):
+        """A cell shows one large symbol: ink in its middle, none in its corner squares."""
+        x0, y0, x1, y1 = rechteck
+        ecken = [(x0, y0), (x1 - QUADRAT, y0), (x0, y1 - QUADRAT), (x1 - QUADRAT, y1 - QUADRAT)]
+        ohne_ecken = all(bild.zaehle(ex + 1, ey + 1, ex + QUADRAT - 1, ey + QUADRAT - 1, dunkel) == 0
+                         for ex, ey in ecken)
+        mitte = bild.zaehle(x0 + QUADRAT, y0 + QUADRAT, x1 - QUADRAT, y1 - QUADRAT, dunkel) > 0
+        return ohne_ecken and mitte
+
+    def symbol_eintragen(self, brett, zeile, spalte, symbol):
+        """Clicks the square of a symbol in an empty "3x3" cell: symbols run row by row."""
+        x0, y0, _, _ = self.zellrechteck(brett, zeile, spalte)
+        qx = x0 + ((symbol - 1) % 3) * QUADRAT + QUADRAT // 2
+        qy = y0 + ((symbol - 1) // 3) * QUADRAT + QUADRAT // 2
+        self.x.klicken(qx, qy)
+        self.zeiger_weg()
+        rechteck = self.zellrechteck(brett, zeile, spalte)
+        bild = self.foto(f"eintrag-{zeile}-{spalte}", lambda b: self.gefuellt(b, rechteck))
+        self.test.assertTrue(self.gefuellt(bild, rechteck), (zeile, spalte, symbol))
+
+    # The menus
+
+    def menue_woerter(self, bild):
+        """The words of the menu bar, left to right, as (x0, x1): dark text near the top."""
+        y = 10
+        woerter = laeufe(dunkel(bild.farbe(xx, y)) or dunkel(bild.farbe(xx, y + 2))
+                         for xx in range(self.fx, self.fx + min(self.fb, 400)))
+        gruppen = []
+        for a, e in woerter:
+            if gruppen and a - gruppen[-1][1] < 8:
+                gruppen[-1] = (gruppen[-1][0], e)
+            else:
+                gruppen.append((a, e))
+        self.test.assertEqual(len(gruppen), 3, f"menu bar words: {gruppen}")
+        return [(self.fx + a, self.fx + e) for a, e in gruppen]
+
+    def menue_oeffnen(self, menue, name):
+        """Clicks a menu ("Datei" 0, "Ansicht" 1, "Hilfe" 2) and waits for its pop-up."""
+        wort = self.woerter[menue]
+        vorher = self.foto(f"vor-{name}")
+        streifen = (wort[0], self.fy + 22, wort[0] + 60, self.fy + 40)
+        self.x.klicken((wort[0] + wort[1]) // 2, self.fy + 10)
+        offen = self.foto(name, lambda b: b.rechteck(*streifen) != vorher.rechteck(*streifen))
+        self.test.assertNotEqual(offen.rechteck(*streifen), vorher.rechteck(*streifen), f"menu {name} did not open")
+        return offen
+
+    def menuepunkt(self, menue, punkt, name):
+        """Opens a menu and clicks its item number punkt (from 0). The items' rows are measured
+        from the light theme's pop-up the first time (lines of dark text below the menu's own
+        word, which is the first line) and reused after that, also in the dark theme."""
+        offen = self.menue_oeffnen(menue, name)
+        if menue not in self.menue_zeilen:
+            wort = self.woerter[menue]
+            zeilen = laeufe(any(dunkel(offen.farbe(xx, y)) for xx in range(wort[0], wort[0] + 60))
+                            for y in range(self.fy, self.fy + 200))
+            self.menue_zeilen[menue] = [self.fy + (a + e) // 2 for a, e in zeilen[1:]]
+        zeilen = self.menue_zeilen[menue]
+        self.test.assertGreater(len(zeilen), punkt, f"menu {name}: item lines at {zeilen}")
+        self.x.klicken(self.woerter[menue][0] + 20, zeilen[punkt])
+
+    # The GTK file chooser
+
+    def sichtbare_dialoge(self):
+        """The program's visible windows of the dialog type. Its main window has no type; GTK's
+        tooltips and the root window are not dialogs."""
+        ergebnis = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^sudoku$"],
+                                  env=self.x.umgebung(), capture_output=True, text=True, timeout=WARTEZEIT)
+        dialoge = []
+        for fenster in ergebnis.stdout.split():
+            typ = subprocess.run(["xprop", "-id", fenster, "_NET_WM_WINDOW_TYPE"], env=self.x.umgebung(),
+                                 capture_output=True, text=True, timeout=WARTEZEIT).stdout
+            if int(fenster) != self.fenster and "_NET_WM_WINDOW_TYPE_DIALOG" in typ:
+                dialoge.append(int(fenster))
+        return dialoge
+
+    def dialog_fenster(self):
+        """The file chooser's X window, once it is mapped. Waits for it, bounded."""
+        ende = time.monotonic() + WARTEZEIT
+        while time.monotonic() < ende:
+            dialoge = self.sichtbare_dialoge()
+            if dialoge:
+                self.test.assertEqual(len(dialoge), 1, dialoge)
+                self.zeiger_weg()  # no tooltip of the dialog under the pointer in the screenshots
+                self.warte_bis_ruhig(dialoge[0])
+                return dialoge[0]
+            self.test.assertIsNone(self.programm.prozess.poll(), self.programm.stderr())
+            time.sleep(0.1)
+        self.test.fail("the file dialog did not appear")
+
+    def warte_bis_ruhig(self, dialog):
+        """Waits until the dialog is drawn and has stopped changing: keys sent while GTK is still
+        setting it up can get lost."""
+        geometrie = self.x.xdotool("getwindowgeometry", "--shell", str(dialog))
+        werte = dict(zeile.split("=", 1) for zeile in geometrie.split())
+        x0, y0 = max(0, int(werte["X"])), max(0, int(werte["Y"]))
+        x1 = min(self.x.breite, x0 + int(werte["WIDTH"]))
+        y1 = min(self.x.hoehe, y0 + int(werte["HEIGHT"]))
+        letztes = [None]
+
+        def ruhig(bild):
+            jetzt = bild.rechteck(x0, y0, x1, y1)
+            gleich = jetzt == letztes[0] and jetzt != self.gefuellt_mit_schwarz(x1 - x0, y1 - y0)
+            letztes[0] = jetzt
+            return gleich
+
+        time.sleep(0.3)
+        self.x.warte_auf_bild(os.path.join(self.bilder, "dialog-aufbau.png"), ruhig)
+
+    @staticmethod
+    def gefuellt_mit_schwarz(breite, hoehe):
+        return bytes(3 * breite * hoehe)
+
+    def warte_dialog_zu(self, dialog, grund):
+        ende = time.monotonic() + WARTEZEIT
+        while time.monotonic() < ende:
+            if dialog not in self.sichtbare_dialoge():
+                return
+            time.sleep(0.1)
+        self.foto("dialog-blieb-offen")
+        self.test.fail(f"the file dialog did not close: {grund}")
+
+    def dialog_tippen(self, dialog, *tasten, text=None, name):
+        """Gives the dialog the keyboard focus (there is no window manager to do it), presses
+        tasten, types text, takes a screenshot and presses Return."""
+        self.x.xdotool("windowfocus", "--sync", str(dialog))
+        for taste in tasten:
+            self.x.xdotool("key", "--clearmodifiers", taste)
+            time.sleep(0.3)
+        if text is not None:
+            self.x.xdotool("type", "--delay", "20", text)
+        time.sleep(0.5)  # the entry's completion settles
+        self.foto(name)
+        self.x.xdotool("key", "Return")
+
+    def warte_ende(self):
+        try:
+            return self.programm.warte_ende()
+        except subprocess.TimeoutExpired:
+            self.test.fail("the program did not end")
+
+
+class DateiDialogTest(unittest.TestCase):
+
+    def setUp(self):
+        self.bilder = ordner_fuer(self)
+        self.arbeit = tempfile.mkdtemp(prefix="sudoku-e2e-arbeit-")
+        self.addCleanup(shutil.rmtree, self.arbeit, ignore_errors=True)
+
+    def starten(self, x, programm):
+        sitzung = Sitzung(self, x, programm, self.bilder)
+        sitzung.zeiger_weg()
+        start = sitzung.foto("start", lambda b: b.umriss(DUNKELROT) is not None)
+        sitzung.woerter = sitzung.menue_woerter(start)
+        return sitzung, start
+
+    def test_speichern_laden_ueber_dialog_und_beenden(self):
+        spiele = os.path.join(self.arbeit, "spiele")
+        os.makedirs(spiele)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
+            s, start = self.starten(x, programm)
+            brett = s.brett(start)
+            self.assertEqual((brett[2] - brett[0], brett[3] - brett[1]), (9 * ZELLE + 2 * RAHMEN,) * 2)
+
+            for (zeile, spalte), symbol in EINTRAEGE.items():
+                s.symbol_eintragen(brett, zeile, spalte, symbol)
+            gefuellt = s.foto("gefuellt")
+            brettbild = gefuellt.rechteck(*brett)
+
+            # Saved under "spiel.txt", typed as a full path into the name field that has the focus
+            # in save mode: the file is spiel.pzlx, with exactly the text of this board.
+            s.menuepunkt(0, 3, "menue-datei")
+            dialog = s.dialog_fenster()
+            s.dialog_tippen(dialog, text=os.path.join(spiele, "spiel.txt"), name="speichern-dialog")
+            s.warte_dialog_zu(dialog, "the name was not taken")
+            werte = [[EINTRAEGE.get((z, sp), 0) for sp in range(9)] for z in range(9)]
+            erwartet = spielstand_text("3x3", werte).encode()
+            datei = os.path.join(spiele, "spiel.pzlx")
+            ende = time.monotonic() + WARTEZEIT
+            while not (os.path.exists(datei) and os.path.getsize(datei) >= len(erwartet)) \
+                    and time.monotonic() < ende:
+                time.sleep(0.1)
+            self.assertEqual(sorted(os.listdir(spiele)), ["spiel.pzlx"])
+            with open(datei, "rb") as f:
+                self.assertEqual(f.read(), erwartet)
+            self.assertEqual(len(erwartet.split(b"\n")), 105)
+
+            # Another type: the small "2x2" board, button six of the left panel.
+            s.zeiger_weg()
+            nach_speichern = s.foto("nach-speichern", lambda b: s.fensterbild(b) == s.fensterbild(gefuellt))
+            self.assertEqual(s.fensterbild(nach_speichern), s.fensterbild(gefuellt))
+            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(s.fx + 12, y))
+                                                 for y in range(s.fy, s.fy + s.fh)) if e - a > 10]
+            self.assertGreaterEqual(len(knoepfe), 6, knoepfe)
+            s.x.klicken(s.fx + 16, s.fy + (knoepfe[5][0] + knoepfe[5][1]) // 2)
+            s.zeiger_weg()
+            klein_seite = 4 * 40 + 2 * RAHMEN
+            klein = s.foto("typ-2x2", lambda b: (b.umriss(DUNKELROT) or (0, 0, 0, 0))[2] - (b.umriss(DUNKELROT) or (0,) * 4)[0] == klein_seite)
+            self.assertEqual(s.brett(klein)[2] - s.brett(klein)[0], klein_seite)
+
+            # Opened again through the location entry (Ctrl+L) with the bare file name: that only
+            # finds the file if the dialog starts in the folder the game was saved to. The board
+            # is back exactly as it was shown before saving.
+            s.menuepunkt(0, 2, "menue-datei-2")
+            dialog = s.dialog_fenster()
+            s.dialog_tippen(dialog, "ctrl+l", text="spiel.pzlx", name="oeffnen-dialog")
+            s.warte_dialog_zu(dialog, "no spiel.pzlx in the folder it started in")
+            s.zeiger_weg()
+            geladen = s.foto("geladen", lambda b: b.umriss(DUNKELROT) == brett and b.rechteck(*brett) == brettbild)
+            self.assertEqual(s.brett(geladen), brett)
+            for (zeile, spalte) in EINTRAEGE:
+                self.assertTrue(s.gefuellt(geladen, s.zellrechteck(brett, zeile, spalte)), (zeile, spalte))
+            self.assertFalse(s.gefuellt(geladen, s.zellrechteck(brett, 0, 1)))
+            self.assertEqual(geladen.rechteck(*brett), brettbild)
+
+            # The about dialog in both themes: "Schließen" closes it in the light one, "✖" in the
+            # dark one.
+            self.pruefe_ueber_dialog(s, geladen, "hell", schliessen_unten=True)
+            s.menuepunkt(1, 1, "menue-ansicht")
+            s.zeiger_weg()
+            leer = (s.fx + 40, s.fy + s.fh - 40)  # an empty place in the left panel
+            dunkel_bild = s.foto("dunkel", lambda b: sum(b.farbe(*leer)) < 3 * 80)
+            self.assertLess(sum(dunkel_bild.farbe(*leer)), 3 * 80)
+            self.assertEqual(dunkel_bild.rechteck(*brett), brettbild)
+            self.pruefe_ueber_dialog(s, dunkel_bild, "dunkel", schliessen_unten=False)
+
+            s.menuepunkt(0, 1, "menue-datei-beenden")
+            self.assertEqual(s.warte_ende(), 0, programm.stderr())
+            self.assertNotIn("Konnte Datei nicht erstellen", programm.stderr())
+
+    def pruefe_ueber_dialog(self, s, vorher, thema, schliessen_unten):
+        s.menuepunkt(2, 0, f"menue-hilfe-{thema}")
+        s.zeiger_weg()
+        # Samples in the corners of the window, in the panels and on the board, all well away
+        # from the centre: each one the colour it had, under the tint.
+        brett = s.brett(vorher)
+        proben = [(s.fx + 3, s.fy + 3), (s.fx + s.fb - 4, s.fy + 3), (s.fx + 40, s.fy + s.fh - 40),
+                  (s.fx + s.fb - 40, s.fy + s.fh - 40), (brett[0] + RAHMEN + 3, brett[1] + RAHMEN + 3),
+                  (brett[2] - RAHMEN - 4, brett[3] - RAHMEN - 4)]
+
+        def ist_getoent(bild):
+            return all(nah(bild.farbe(*p), getoent(vorher.farbe(*p))) for p in proben)
+
+        offen = s.foto(f"ueber-{thema}", ist_getoent)
+        for p in proben:
+            self.assertTrue(nah(offen.farbe(*p), getoent(vorher.farbe(*p))),
+                            f"{thema} {p}: {offen.farbe(*p)} from {vorher.farbe(*p)}, expected {getoent(vorher.farbe(*p))}")
+
+        # The dialog: the box of everything in the window that is not the tinted old picture.
+        # Centred in the window; outside it every pixel is tinted.
+        anders = [[not nah(offen.farbe(xx, y), getoent(vorher.farbe(xx, y)))
+                   for xx in range(s.fx, s.fx + s.fb)] for y in range(s.fy, s.fy + s.fh)]
+        spalten = [any(zeile[i] for zeile in anders) for i in range(s.fb)]
+        zeilen = [any(zeile) for zeile in anders]
+        self.assertTrue(any(zeilen), f"{thema}: no dialog over the tint")
+        dx0 = s.fx + spalten.index(True)
+        dx1 = s.fx + s.fb - spalten[::-1].index(True)
+        dy0 = s.fy + zeilen.index(True)
+        dy1 = s.fy + s.fh - zeilen[::-1].index(True)
+        self.assertLessEqual(abs((dx0 + dx1) - (2 * s.fx + s.fb)), 3, (dx0, dx1, s.fx, s.fb))
+        self.assertLessEqual(abs((dy0 + dy1) - (2 * s.fy + s.fh)), 3, (dy0, dy1, s.fy, s.fh))
+        self.assertTrue(150 < dx1 - dx0 < s.fb // 2 + 150 and 60 < dy1 - dy0 < s.fh // 2,
+                        (dx0, dy0, dx1, dy1))
+        # Its own frame: a rectangle, not a scatter; its middle row is not tinted from edge to edge.
+        mitte = (dy0 + dy1) // 2
+        self.assertFalse(nah(offen.farbe(dx0 + 2, mitte), getoent(vorher.farbe(dx0 + 2, mitte))))
+        self.assertFalse(nah(offen.farbe(dx1 - 3, mitte), getoent(vorher.farbe(dx1 - 3, mitte))))
+
+        # Its two buttons: "✖" at the top right, "Schließen" at the bottom left.
+        links = laeufe(knopffarbe(offen.farbe(dx0 + 12, y)) for y in range(dy0, dy1))
+        rechts = laeufe(knopffarbe(offen.farbe(dx1 - 12, y)) for y in range(dy0, dy1))
+        self.assertTrue(links and rechts, f"{thema}: buttons of the dialog not found")
+        schliessen = (dx0 + 16, dy0 + (links[-1][0] + links[-1][1]) // 2)
+        kreuz = (dx1 - 14, dy0 + (rechts[0][0] + rechts[0][1]) // 2)
+        self.assertGreater(schliessen[1], mitte)
+        self.assertLess(kreuz[1], mitte)
+
+        s.x.klicken(*(schliessen if schliessen_unten else kreuz))
+        s.zeiger_weg()
+        zu = s.foto(f"ueber-{thema}-zu", lambda b: s.fensterbild(b) == s.fensterbild(vorher))
+        self.assertEqual(s.fensterbild(zu), s.fensterbild(vorher), f"{thema}: the window did not come back as it was")
+
+    def test_abbrechen_aendert_nichts(self):
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
+            s, start = self.starten(x, programm)
+            brett = s.brett(start)
+            s.symbol_eintragen(brett, 3, 3, 7)
+            vorher = s.foto("vorher")
+            inhalt = sorted(os.listdir(self.arbeit))
+
+            for punkt, name in ((2, "oeffnen"), (3, "speichern")):
+                s.menuepunkt(0, punkt, f"menue-{name}")
+                dialog = s.dialog_fenster()
+                s.x.xdotool("windowfocus", "--sync", str(dialog))
+                if name == "speichern":
+                    s.x.xdotool("type", "--delay", "20", "abgebrochen")
+                s.foto(f"{name}-dialog")
+                s.x.xdotool("key", "Escape")
+                s.warte_dialog_zu(dialog, "Escape did not cancel it")
+                s.zeiger_weg()
+                nachher = s.foto(f"nach-{name}", lambda b: s.fensterbild(b) == s.fensterbild(vorher))
+                self.assertEqual(s.fensterbild(nachher), s.fensterbild(vorher), name)
+                self.assertEqual(sorted(os.listdir(self.arbeit)), inhalt, name)
+
+            # The window still takes clicks: the cell empties again.
+            x0, y0, x1, y1 = s.zellrechteck(brett, 3, 3)
+            s.x.klicken((x0 + x1) // 2, (y0 + y1) // 2)
+            s.zeiger_weg()
+            leer = s.foto("wieder-leer", lambda b: b.rechteck(x0, y0, x1, y1) == start.rechteck(x0, y0, x1, y1))
+            self.assertEqual(leer.rechteck(x0, y0, x1, y1), start.rechteck(x0, y0, x1, y1))
+
+            s.menuepunkt(0, 1, "menue-beenden")
+            self.assertEqual(s.warte_ende(), 0, programm.stderr())
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programm", required=True)
+    parser.add_argument("--bilder", required=True)
+    argumente, rest = parser.parse_known_args()
+    PROGRAMM = os.path.abspath(argumente.programm)
+    BILDER = os.path.abspath(argumente.bilder)
+    aufraeumen_bei_sigterm()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
