@@ -16,6 +16,8 @@ PAKETE=(
     clang-14 libclang-rt-14-dev
     # real-window tests
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
+    # Xlib and XTest, called from the end-to-end tests through Python's ctypes
+    libx11-6 libxtst6
     # leak check of the real program
     valgrind
     # formatting check
