@@ -337,15 +337,23 @@ class StartUndEndeTest(unittest.TestCase):
             treiber = os.path.join(".cache", "mesa_shader_cache") + os.sep
             self.assertEqual([d for d in geschrieben if not d.startswith(treiber)], [])
 
-    def test_ohne_anzeige_eine_fehlerzeile_und_status_1(self):
-        ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(), capture_output=True, text=True,
-                                  timeout=WARTEZEIT, cwd=ordner_fuer(self))
-        self.assertEqual(ergebnis.returncode, 1)
-        self.assertEqual(ergebnis.stdout, "")
-        zeilen = ergebnis.stderr.splitlines()
-        self.assertEqual(len(zeilen), 1, ergebnis.stderr)
-        self.assertTrue(zeilen[0].startswith("Error: "), zeilen[0])
-        self.assertGreater(len(zeilen[0]), len("Error: "))
+    def test_ohne_fenster_eine_fehlerzeile_und_status_1(self):
+        # No display at all, and an X server without OpenGL (no GLX).
+        for name, mit_x in (("ohne Anzeige", False), ("ohne OpenGL", True)):
+            with self.subTest(name):
+                if mit_x:
+                    with XServer(zusatz=["-extension", "GLX"]) as x:
+                        ergebnis = subprocess.run([PROGRAMM], env=x.umgebung(), capture_output=True, text=True,
+                                                  timeout=WARTEZEIT, cwd=ordner_fuer(self))
+                else:
+                    ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(), capture_output=True,
+                                              text=True, timeout=WARTEZEIT, cwd=ordner_fuer(self))
+                self.assertEqual(ergebnis.returncode, 1)
+                self.assertEqual(ergebnis.stdout, "")
+                zeilen = ergebnis.stderr.splitlines()
+                self.assertEqual(len(zeilen), 1, ergebnis.stderr)
+                self.assertTrue(zeilen[0].startswith("Error: "), zeilen[0])
+                self.assertGreater(len(zeilen[0]), len("Error: "))
 
 
 if __name__ == "__main__":

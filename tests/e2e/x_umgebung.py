@@ -50,10 +50,11 @@ def umgebung_ohne_anzeige():
 class XServer:
     """Xvfb on a display of its own, with a HOME of its own for the programs started on it."""
 
-    def __init__(self, breite=1600, hoehe=1000, dpi=None):
+    def __init__(self, breite=1600, hoehe=1000, dpi=None, zusatz=()):
         self.breite = breite
         self.hoehe = hoehe
         self.dpi = dpi
+        self.zusatz = list(zusatz)  # further Xvfb options, e.g. ["-extension", "GLX"]
         self.prozess = None
         self.anzeige = None
         self.home = None
@@ -62,7 +63,7 @@ class XServer:
         lesen, schreiben = os.pipe()
         self.prozess = subprocess.Popen(
             ["Xvfb", "-displayfd", str(schreiben), "-screen", "0", f"{self.breite}x{self.hoehe}x24",
-             "-nolisten", "tcp", "-br", "-noreset"],
+             "-nolisten", "tcp", "-br", "-noreset", *self.zusatz],
             pass_fds=(schreiben,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_stirbt_mit_eltern)
         os.close(schreiben)
