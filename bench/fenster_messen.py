@@ -85,6 +85,7 @@ def bis_sichtbar(x, zeile, befehl, ordner):
         while not zeile.hat_hellblau(ZEILE):
             if time.perf_counter() > ende or programm.prozess.poll() is not None:
                 raise RuntimeError(f"{befehl[0]} showed nothing: {programm.stderr()}")
+            time.sleep(0.002)  # leaves the cores to the program being timed
         dauer = time.perf_counter() - start
         fenster = programm.warte_auf_fenster(x, name="^(Sudoku|Minimal)$")
         with XVerbindung(x.anzeige) as verbindung:

@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -26,12 +27,27 @@ constexpr float MENUELEISTE = 21.0f;
 constexpr float SPIELRAUM = 4.0f;
 const ImVec2 ERSTE_GROESSE{AUSWAHL + BRETT + STEUERUNG + SPIELRAUM, MENUELEISTE + BRETT + SPIELRAUM};
 
+// The symbol sizes the first frame asks for: 0.8 times the 20-point squares of an empty cell and
+// 0.8 times a 60-point cell for a filled one.
+constexpr float ERSTE_SYMBOLE[] = {0.8f * 20.0f, 0.8f * 60.0f};
+
 } // namespace
 
 int main()
 {
-    // Window, OpenGL context and Dear ImGui.
-    auto geoeffnet = Fenster::oeffnen("Sudoku", ERSTE_GROESSE);
+    // Window, OpenGL context and Dear ImGui. Meanwhile the fonts are built at the display's scale,
+    // with the symbol sizes of the first frame, so the window shows without waiting for them.
+    std::optional<Schriften> schriften;
+    auto geoeffnet = Fenster::oeffnen("Sudoku", ERSTE_GROESSE,
+                                      [&schriften](float skalierung)
+                                      {
+                                          schriften.emplace(schrift_ttf(), skalierung);
+                                          for (const float punkte : ERSTE_SYMBOLE)
+                                          {
+                                              schriften->symbol(punkte);
+                                          }
+                                          schriften->neu_bauen();
+                                      });
     if (const auto* fehler = std::get_if<std::string>(&geoeffnet))
     {
         std::cerr << "Error: " << *fehler << std::endl;
@@ -39,19 +55,18 @@ int main()
     }
     Fenster& fenster = *std::get<std::unique_ptr<Fenster>>(geoeffnet);
 
-    // Fonts at the display's scale, and the platform the view reaches the window through.
-    Schriften schriften(schrift_ttf(), fenster.skalierung());
+    // The platform the view reaches the window through.
     DesktopPlattform plattform(fenster);
 
     // The game, until the window closes. The view goes first: it frees its texture in the
     // window's OpenGL context.
     {
-        SudokuView view(plattform, schriften);
+        SudokuView view(plattform, *schriften);
         fenster.laufen(
-            schriften, [&view] { view.aktualisiere(); }, SudokuView::klarfarbe());
+            *schriften, [&view] { view.aktualisiere(); }, SudokuView::klarfarbe());
     }
 
-    // Clean-up runs backwards from here: the platform's textures, the fonts, then the window,
-    // its context and GLFW.
+    // Clean-up runs backwards from here: the platform's textures, then the window, its context,
+    // Dear ImGui and GLFW.
     return 0;
 }

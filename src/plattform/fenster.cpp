@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 // Sections: start and end of the window, input callbacks, scale, the loop and the frame.
 
@@ -60,12 +61,37 @@ float skalierung_von(GLFWwindow* fenster)
 
 // --- Start and end -------------------------------------------------------------------------
 
-std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char* titel, ImVec2 groesse)
+std::variant<std::unique_ptr<Fenster>, std::string>
+Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float)>& nebenher)
 {
     glfwSetErrorCallback(glfw_fehler_merken);
     if (glfwInit() == GLFW_FALSE)
     {
         return letzter_glfw_fehler;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the program reads and writes no file but the player's games
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // A blinking text cursor would need frames while nothing happens; it stays lit instead.
+    io.ConfigInputTextCursorBlink = false;
+
+    // Creating the window and its context is the longest step of the start (a few hundred
+    // milliseconds under a software renderer); nebenher runs meanwhile on a second thread. This
+    // thread makes no ImGui call until it has joined. The monitor's scale is the window's on X11;
+    // where it is not, the first frame finds out and the fonts are rebuilt.
+    float monitor_x = 1.0f;
+    float monitor_y = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+    {
+        glfwGetMonitorContentScale(monitor, &monitor_x, &monitor_y);
+    }
+    std::thread helfer;
+    if (nebenher)
+    {
+        helfer = std::thread(nebenher, monitor_x);
     }
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -79,14 +105,19 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     // Where window coordinates are pixels (X11), the size asked for is in points.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-
     GLFWwindow* glfw_fenster =
         glfwCreateWindow(static_cast<int>(groesse.x), static_cast<int>(groesse.y), titel, nullptr, nullptr);
+    if (helfer.joinable())
+    {
+        helfer.join();
+    }
     if (glfw_fenster == nullptr)
     {
+        ImGui::DestroyContext();
         glfwTerminate();
         return letzter_glfw_fehler;
     }
+
     std::unique_ptr<Fenster> fenster(new Fenster(glfw_fenster));
     glfwSetWindowUserPointer(glfw_fenster, fenster.get());
     // Sized before the context is made current: Mesa's software renderer takes the drawable's
@@ -94,14 +125,6 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     fenster->groesse_anpassen(groesse);
     glfwMakeContextCurrent(glfw_fenster);
     glfwSwapInterval(1);
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr; // the program reads and writes no file but the player's games
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    // A blinking text cursor would need frames while nothing happens; it stays lit instead.
-    io.ConfigInputTextCursorBlink = false;
 
     // The callbacks are ours and pass events on to the backend (see rueckrufe_setzen).
     ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);

@@ -19,9 +19,12 @@ class Fenster
 {
   public:
     // Opens the window, still hidden, with its context and the ImGui context. groesse: the first
-    // size in logical points, shrunk to fit the monitor's work area. On failure GLFW's own
-    // description of the error (the last one it reported).
-    static std::variant<std::unique_ptr<Fenster>, std::string> oeffnen(const char* titel, ImVec2 groesse);
+    // size in logical points, shrunk to fit the monitor's work area. nebenher, if given, runs on a
+    // second thread while the window and its context are created, with the expected scale and
+    // the ImGui context already there (to build the font atlas); it must touch nothing else.
+    // On failure GLFW's own description of the error (the last one it reported).
+    static std::variant<std::unique_ptr<Fenster>, std::string>
+    oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float skalierung)>& nebenher = {});
     ~Fenster();
 
     Fenster(const Fenster&) = delete;

@@ -1,8 +1,8 @@
 // The native dialogs through GTK 3: GtkFileChooserNative picks files (through the desktop
 // portal where one is configured, with GTK's own dialog otherwise), a message dialog asks yes/no
-// questions. GTK starts with the first dialog, not with the program; if it cannot start, every
-// dialog counts as cancelled and every question as answered "no". The program's loop stays
-// GLFW's: GTK runs only while one of its dialogs is open.
+// questions. GTK is loaded and started with the first dialog, not with the program; if it is
+// missing or cannot start, every dialog counts as cancelled and every question as answered "no".
+// The program's loop stays GLFW's: GTK runs only while one of its dialogs is open.
 #pragma once
 
 #include "view/plattform.h"
@@ -20,14 +20,4 @@ class GtkDialoge
     std::optional<std::filesystem::path> speichern(const DateiDialogEinstellungen& dialog);
     // True for yes.
     bool frage_ja_nein(const std::string& frage);
-
-  private:
-    static bool bereit();
-
-    enum class Zustand
-    {
-        Unversucht,
-        Bereit,
-        Fehlgeschlagen,
-    };
 };
