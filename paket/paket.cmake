@@ -47,5 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Die Sudoku-Spiel-Entwickler <sudoku-spiel@e
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GTK is opened at run time with the first file dialog (dlopen), so dpkg-shlibdeps cannot see
+# it in the binary; the dialogs need it all the same.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgtk-3-0 (>= 3.24)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
