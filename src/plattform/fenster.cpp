@@ -196,7 +196,12 @@ void Fenster::schliessen()
 
 void Fenster::eingaben_verwerfen()
 {
+    // Everything the window received while the dialog was open is waiting in GLFW's connection
+    // now; reading it here, in the middle of the frame, only queues it (rueckrufe_setzen), and
+    // what comes after the dialog is kept.
     verwerfen_ = true;
+    glfwPollEvents();
+    verwerfen_ = false;
 }
 
 // --- Input ---------------------------------------------------------------------------------
@@ -292,10 +297,9 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
-        if (offene_frames_ > 0 || verwerfen_)
+        if (offene_frames_ > 0)
         {
             glfwPollEvents();
-            verwerfen_ = false; // what was queued during the dialog has been read now
         }
         else
         {

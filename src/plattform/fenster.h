@@ -65,5 +65,5 @@ class Fenster
     Eingaben eingaben_;
     bool gl_bereit_ = false; // the OpenGL3 backend is initialised
     int offene_frames_ = 0;  // frames still to render after the last event
-    bool verwerfen_ = false; // drop presses until the events queued during a dialog are read
+    bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };

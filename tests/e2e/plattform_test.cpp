@@ -10,6 +10,7 @@
 #include "plattform/gtk_dialoge.h"
 #include "view/schriften.h"
 #include "view/view.h"
+#include "x_warten.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -302,6 +303,59 @@ INSTANTIATE_TEST_SUITE_P(
                     {{Schritt::TasteRunter, {}, 9999}, {Schritt::Zeichen, {}, 'x'}},
                     {{{500, 400}, false, false, false, "x"}, {{500, 400}, false, false, false, ""}}}),
     [](const testing::TestParamInfo<EingabeFall>& fall) { return fall.param.name; });
+
+// A click that reached the window while a modal dialog blocked the loop is dropped when the
+// dialog closes; the next click counts.
+TEST(Fenster, KlickWaehrendEinesDialogsVerfaellt)
+{
+    setze_xft_dpi(96);
+    ASSERT_EQ(std::system("xdotool mousemove 1590 990"), 0);
+    auto fenster = fenster_oeffnen(ImVec2(400, 300));
+    ASSERT_NE(fenster, nullptr);
+    Schriften schriften(schrift_ttf(), fenster->skalierung());
+    int frames = 0;
+    bool unten_nach_dialog = false;
+    bool unten_nach_zweitem_klick = false;
+    fenster->laufen(
+        schriften,
+        [&]
+        {
+            const bool unten = ImGui::GetIO().MouseDown[0];
+            ++frames;
+            if (frames == 2)
+            {
+                // As if a dialog were open now: the click reaches the window's connection while
+                // the loop is held up (waited for there, not taken out), and then the dialog
+                // closes. The move wakes the loop for more frames.
+                ASSERT_EQ(std::system("xdotool mousemove --sync 100 100 click 1"), 0);
+                warte_auf_losgelassenen_knopf();
+                fenster->eingaben_verwerfen();
+            }
+            else if (frames <= 5)
+            {
+                unten_nach_dialog = unten_nach_dialog || unten;
+                if (frames == 5)
+                {
+                    ASSERT_EQ(std::system("xdotool click 1"), 0);
+                }
+            }
+            else
+            {
+                unten_nach_zweitem_klick = unten_nach_zweitem_klick || unten;
+                if (unten_nach_zweitem_klick || frames > 40)
+                {
+                    fenster->schliessen();
+                }
+                else
+                {
+                    ASSERT_EQ(std::system("xdotool mousemove_relative 1 0"), 0); // more frames
+                }
+            }
+        },
+        ImVec4(0, 0, 0, 1));
+    EXPECT_FALSE(unten_nach_dialog);
+    EXPECT_TRUE(unten_nach_zweitem_klick);
+}
 
 // --- Textures ------------------------------------------------------------------------------
 
