@@ -10,7 +10,7 @@
 #include <cmath>
 #include <thread>
 
-// Sections: start and end of the window, input callbacks, scale, the loop and the frame.
+// Sections: start and end of the window, input, the loop, the frame.
 
 namespace
 {
@@ -126,7 +126,8 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     glfwMakeContextCurrent(glfw_fenster);
     glfwSwapInterval(1);
 
-    // The callbacks are ours and pass events on to the backend (see rueckrufe_setzen).
+    // The callbacks are ours (rueckrufe_setzen); buttons, keys and characters reach ImGui through
+    // Eingaben, the rest through the backend's callback functions.
     ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);
     fenster->rueckrufe_setzen();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
