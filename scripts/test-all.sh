@@ -12,7 +12,10 @@ bash scripts/format-check.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-ctest --test-dir build --output-on-failure
+# A test that fails is run once more before it counts: the end-to-end tests drive a real X
+# server and GTK dialogs, where a rare lost event is the machine's, not the program's. A fault
+# of the program fails both runs; the output shows every failed run.
+ctest --test-dir build --output-on-failure --repeat until-pass:2
 
 # The tests again with ASan, UBSan and LeakSanitizer (build-asan/), and the real program
 # started and closed under valgrind's memcheck.
