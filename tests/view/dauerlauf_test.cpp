@@ -126,40 +126,12 @@ struct Glyphe
     ImVec2 max;
 };
 
-// The glyphs painted in a window, named by their top-left texture coordinate, which is unique
-// in the atlas.
 std::vector<Glyphe> glyphen(const ImGuiWindow* fenster)
 {
-    std::map<std::pair<float, float>, std::pair<char32_t, float>> atlas;
-    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
-    {
-        for (const ImFontGlyph& g : font->Glyphs)
-        {
-            atlas[{g.U0, g.V0}] = {static_cast<char32_t>(g.Codepoint), font->FontSize};
-        }
-    }
     std::vector<Glyphe> gefunden;
-    const ImDrawList& liste = *fenster->DrawList;
-    for (const ImDrawCmd& cmd : liste.CmdBuffer)
+    for (const GemalteGlyphe& g : Kopflos::glyphen(fenster))
     {
-        const ImDrawIdx* idx = liste.IdxBuffer.Data + cmd.IdxOffset;
-        const ImDrawVert* vtx = liste.VtxBuffer.Data + cmd.VtxOffset;
-        for (unsigned int i = 0; i + 6 <= cmd.ElemCount; i += 3)
-        {
-            const unsigned int v = idx[i];
-            if (idx[i + 1] != v + 1 || idx[i + 2] != v + 2 || idx[i + 3] != v || idx[i + 4] != v + 2 ||
-                idx[i + 5] != v + 3)
-            {
-                continue;
-            }
-            const auto g = atlas.find({vtx[v].uv.x, vtx[v].uv.y});
-            if (g == atlas.end())
-            {
-                continue;
-            }
-            gefunden.push_back({g->second.first, g->second.second, vtx[v].pos, vtx[v + 2].pos});
-            i += 3;
-        }
+        gefunden.push_back({static_cast<char32_t>(g.glyph->Codepoint), g.font->FontSize, g.min, g.max});
     }
     return gefunden;
 }

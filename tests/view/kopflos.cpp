@@ -80,24 +80,20 @@ std::string Kopflos::texte()
     return text;
 }
 
-std::string Kopflos::text_in(const ImGuiWindow* fenster)
+std::vector<GemalteGlyphe> Kopflos::glyphen(const ImGuiWindow* fenster)
 {
     // Every glyph quad starts with the glyph's top-left texture coordinate; those are unique
-    // in the atlas, so they name the character.
-    std::map<std::pair<float, float>, const ImFontGlyph*> zeichen;
+    // in the atlas, so they name the glyph.
+    std::map<std::pair<float, float>, std::pair<const ImFont*, const ImFontGlyph*>> nach_uv;
     for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
     {
         for (const ImFontGlyph& g : font->Glyphs)
         {
-            zeichen[{g.U0, g.V0}] = &g;
+            nach_uv[{g.U0, g.V0}] = {font, &g};
         }
     }
-    std::string text;
+    std::vector<GemalteGlyphe> gefunden;
     const ImDrawList& liste = *fenster->DrawList;
-    bool erstes = true;
-    ImVec2 vorher_min;
-    ImVec2 vorher_max;
-    float naechster_stift = 0; // where the pen stands after the previous glyph
     for (const ImDrawCmd& cmd : liste.CmdBuffer)
     {
         const ImDrawIdx* idx = liste.IdxBuffer.Data + cmd.IdxOffset;
@@ -110,35 +106,49 @@ std::string Kopflos::text_in(const ImGuiWindow* fenster)
             {
                 continue;
             }
-            const auto gefunden = zeichen.find({vtx[v].uv.x, vtx[v].uv.y});
-            if (gefunden == zeichen.end())
+            const auto g = nach_uv.find({vtx[v].uv.x, vtx[v].uv.y});
+            if (g == nach_uv.end())
             {
                 continue;
             }
-            const ImFontGlyph& glyph = *gefunden->second;
-            const ImVec2 min = vtx[v].pos;
-            const ImVec2 max = vtx[v + 2].pos;
-            const float mass = glyph.X1 > glyph.X0 ? (max.x - min.x) / (glyph.X1 - glyph.X0) : 1.0f;
-            const float stift = min.x - glyph.X0 * mass;
-            if (!erstes)
-            {
-                if (min.x < vorher_min.x || min.y >= vorher_max.y || max.y <= vorher_min.y)
-                {
-                    text += '\n';
-                }
-                else if (stift > naechster_stift + glyph.AdvanceX * mass * 0.2f)
-                {
-                    text += ' ';
-                }
-            }
-            naechster_stift = stift + glyph.AdvanceX * mass;
-            ImTextCharToUtf8(utf8_puffer_, glyph.Codepoint);
-            text += utf8_puffer_;
-            vorher_min = min;
-            vorher_max = max;
-            erstes = false;
+            gefunden.push_back({vtx[v].pos, vtx[v + 2].pos, g->second.first, g->second.second});
             i += 3;
         }
+    }
+    return gefunden;
+}
+
+std::string Kopflos::text_in(const ImGuiWindow* fenster)
+{
+    std::string text;
+    bool erstes = true;
+    ImVec2 vorher_min;
+    ImVec2 vorher_max;
+    float naechster_stift = 0; // where the pen stands after the previous glyph
+    for (const GemalteGlyphe& gemalt : glyphen(fenster))
+    {
+        const ImFontGlyph& glyph = *gemalt.glyph;
+        const ImVec2 min = gemalt.min;
+        const ImVec2 max = gemalt.max;
+        const float mass = glyph.X1 > glyph.X0 ? (max.x - min.x) / (glyph.X1 - glyph.X0) : 1.0f;
+        const float stift = min.x - glyph.X0 * mass;
+        if (!erstes)
+        {
+            if (min.x < vorher_min.x || min.y >= vorher_max.y || max.y <= vorher_min.y)
+            {
+                text += '\n';
+            }
+            else if (stift > naechster_stift + glyph.AdvanceX * mass * 0.2f)
+            {
+                text += ' ';
+            }
+        }
+        naechster_stift = stift + glyph.AdvanceX * mass;
+        ImTextCharToUtf8(utf8_puffer_, glyph.Codepoint);
+        text += utf8_puffer_;
+        vorher_min = min;
+        vorher_max = max;
+        erstes = false;
     }
     if (!text.empty())
     {

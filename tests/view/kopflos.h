@@ -90,6 +90,15 @@ struct Quad
     ImU32 farbe = 0;
 };
 
+// One glyph painted in a draw list: its quad and the font and glyph it comes from.
+struct GemalteGlyphe
+{
+    ImVec2 min;
+    ImVec2 max;
+    const ImFont* font = nullptr;
+    const ImFontGlyph* glyph = nullptr;
+};
+
 class Kopflos
 {
   public:
@@ -108,6 +117,8 @@ class Kopflos
     // Read back from the glyphs in the draw lists.
     std::string texte();
     static std::string text_in(const ImGuiWindow* fenster);
+    // The glyphs painted in a window, in painting order.
+    static std::vector<GemalteGlyphe> glyphen(const ImGuiWindow* fenster);
 
     // Top-left corner of a cell on the unscrolled board, and the side of a cell.
     ImVec2 zelle(std::uint32_t zeile, std::uint32_t spalte);

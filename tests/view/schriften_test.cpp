@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace
 {
@@ -21,36 +20,6 @@ class Scharf : public ::testing::TestWithParam<Fall>
 {
 };
 
-// The glyph quads of a window, each with the glyph it shows.
-std::vector<std::pair<Quad, const ImFontGlyph*>> glyphen(const ImGuiWindow* fenster)
-{
-    std::map<std::pair<float, float>, const ImFontGlyph*> nach_uv;
-    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
-    {
-        for (const ImFontGlyph& g : font->Glyphs)
-        {
-            nach_uv[{g.U0, g.V0}] = &g;
-        }
-    }
-    std::vector<std::pair<Quad, const ImFontGlyph*>> ergebnis;
-    const ImDrawList& liste = *fenster->DrawList;
-    for (const ImDrawCmd& cmd : liste.CmdBuffer)
-    {
-        const ImDrawIdx* idx = liste.IdxBuffer.Data + cmd.IdxOffset;
-        const ImDrawVert* vtx = liste.VtxBuffer.Data + cmd.VtxOffset;
-        for (unsigned int i = 0; i + 6 <= cmd.ElemCount; i += 6)
-        {
-            const ImDrawVert& a = vtx[idx[i]];
-            const auto g = nach_uv.find({a.uv.x, a.uv.y});
-            if (g != nach_uv.end())
-            {
-                ergebnis.push_back({Quad{a.pos, vtx[idx[i + 2]].pos, a.col}, g->second});
-            }
-        }
-    }
-    return ergebnis;
-}
-
 } // namespace
 
 TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
@@ -62,10 +31,11 @@ TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
     k.view->layout_modelview.set_zoom(fall.zoom);
     k.frame();
     k.frame();
-    const auto alle = glyphen(Kopflos::brett_fenster());
+    const auto alle = Kopflos::glyphen(Kopflos::brett_fenster());
     ASSERT_FALSE(alle.empty());
-    for (const auto& [quad, glyph] : alle)
+    for (const GemalteGlyphe& quad : alle)
     {
+        const ImFontGlyph* glyph = quad.glyph;
         // Painted size in physical pixels against the glyph's bitmap: shrunk by less than a
         // pixel at most (sizes round up), never stretched.
         const float breite = (quad.max.x - quad.min.x) * fall.skalierung;
