@@ -9,7 +9,6 @@ Everything runs in an X server of its own without a window manager, with a tempo
 working folder. Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -20,8 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, aufraeumen_bei_sigterm, dunkel, knopffarbe, laeufe, menue_woerter,
-                        ordner_fuer)
+                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten)
 
 PROGRAMM = None
 BILDER = None
@@ -427,11 +425,4 @@ class DateiDialogTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--programm", required=True)
-    parser.add_argument("--bilder", required=True)
-    argumente, rest = parser.parse_known_args()
-    PROGRAMM = os.path.abspath(argumente.programm)
-    BILDER = os.path.abspath(argumente.bilder)
-    aufraeumen_bei_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    tests_starten(sys.modules[__name__])

@@ -6,7 +6,6 @@ on it, a scaled display, closing the window, and a start without any display.
 Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
 """
 
-import argparse
 import os
 import subprocess
 import sys
@@ -14,8 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, aufraeumen_bei_sigterm, dunkel, knopffarbe, laeufe, menue_woerter,
-                        ordner_fuer, umgebung_ohne_anzeige)
+                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
 BILDER = None
@@ -313,11 +311,4 @@ class StartUndEndeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--programm", required=True)
-    parser.add_argument("--bilder", required=True)
-    argumente, rest = parser.parse_known_args()
-    PROGRAMM = os.path.abspath(argumente.programm)
-    BILDER = os.path.abspath(argumente.bilder)
-    aufraeumen_bei_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    tests_starten(sys.modules[__name__])

@@ -10,6 +10,7 @@ Run as a script, it runs one command under a fresh X server:
     python3 x_umgebung.py -- ./plattform_tests
 """
 
+import argparse
 import ctypes
 import ctypes.util
 import os
@@ -19,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 WARTEZEIT = 20.0  # seconds for anything to appear, close or settle under a software renderer
 
@@ -441,6 +443,20 @@ def _finde_pixel(zeile, muster, vorwaerts):
             return pos // 3
         pos = zeile.find(muster, pos + 1) if vorwaerts else zeile.rfind(muster, 0, pos + 2)
     return None
+
+
+def tests_starten(modul):
+    """The main of an end-to-end test file: --programm (the program to test) and --bilder (the
+    folder for screenshots) set the module's PROGRAMM and BILDER; the other arguments go to
+    unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programm", required=True)
+    parser.add_argument("--bilder", required=True)
+    argumente, rest = parser.parse_known_args()
+    modul.PROGRAMM = os.path.abspath(argumente.programm)
+    modul.BILDER = os.path.abspath(argumente.bilder)
+    aufraeumen_bei_sigterm()
+    unittest.main(module=modul, argv=[sys.argv[0], *rest], verbosity=2)
 
 
 def main():
