@@ -22,5 +22,5 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SUDOKU_DAUERLAUF_FRAMES="${SUDOKU_DAUERLAUF_FRAMES:-10000}"
 
-ctest --test-dir build-asan --output-on-failure -E '^e2e\.'
+ctest --test-dir build-asan --output-on-failure -LE e2e
 echo "sanitizer: the unit, modelview and view tests passed under ASan, UBSan and LeakSanitizer"

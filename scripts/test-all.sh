@@ -12,10 +12,12 @@ bash scripts/format-check.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-# A test that fails is run once more before it counts: the end-to-end tests drive a real X
-# server and GTK dialogs, where a rare lost event is the machine's, not the program's. A fault
-# of the program fails both runs; the output shows every failed run.
-ctest --test-dir build --output-on-failure --repeat until-pass:2
+# The unit, view and installation tests run once: one failure is a fault. Only the end-to-end
+# tests (label e2e) may run a second time after a failure, as they drive a real X server and GTK
+# dialogs; the output shows every failed run, and a failure that needed the second run is still
+# a fault to find.
+ctest --test-dir build --output-on-failure -LE e2e
+ctest --test-dir build --output-on-failure -L e2e --repeat until-pass:2
 
 # The tests again with ASan, UBSan and LeakSanitizer (build-asan/), and the real program
 # started and closed under valgrind's memcheck.

@@ -9,7 +9,6 @@ Everything runs in an X server of its own without a window manager, with a tempo
 working folder. Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -19,49 +18,17 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_umgebung import WARTEZEIT, Programm, XServer, aufraeumen_bei_sigterm  # noqa: E402
+from x_umgebung import (DUNKELROT, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
+                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten)
 
 PROGRAMM = None
 BILDER = None
 
-HELLBLAU = (0xAD, 0xD8, 0xE6)   # cell fill
-DUNKELROT = (0x8B, 0x00, 0x00)  # board frame and lines
 TOENUNG = (100, 0, 0)           # the about dialog's backdrop, at alpha 150
 TOENUNG_ALPHA = 150
 
-# The "3x3" board at zoom 1, in pixels on a 96-dpi display.
-ZELLE = 60
-QUADRAT = 20
-RAHMEN = 2
-
 # The cells this test fills: (row, column) -> symbol. No two share a row, column or box.
 EINTRAEGE = {(0, 0): 5, (4, 4): 1, (8, 2): 9, (2, 7): 6}
-
-
-def dunkel(farbe):
-    """Ink of dark text or a dark symbol; not the dark red lines of the board."""
-    r, g, b = farbe
-    return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
-
-
-def knopffarbe(farbe):
-    """ImGui's button fill, light or dark theme: clearly bluer than it is red or green. The board's
-    light blue is not (its green is close to its blue)."""
-    r, g, b = farbe
-    return b > r + 40 and b > g + 20
-
-
-def laeufe(werte):
-    """Runs of consecutive True in a list of booleans, as (start, end) with end exclusive."""
-    ergebnis = []
-    anfang = None
-    for i, wert in enumerate(list(werte) + [False]):
-        if wert and anfang is None:
-            anfang = i
-        elif not wert and anfang is not None:
-            ergebnis.append((anfang, i))
-            anfang = None
-    return ergebnis
 
 
 def getoent(farbe):
@@ -83,13 +50,6 @@ def spielstand_text(typ, werte):
         zeilen.append("    ]" + ("," if i < len(werte) - 1 else ""))
     zeilen += ["  ]", "}"]
     return "\n".join(zeilen)
-
-
-def ordner_fuer(test):
-    ordner = os.path.join(BILDER, test.id().split(".", 1)[1])
-    shutil.rmtree(ordner, ignore_errors=True)
-    os.makedirs(ordner)
-    return ordner
 
 
 class Sitzung:
@@ -163,17 +123,9 @@ class Sitzung:
 
     def menue_woerter(self, bild):
         """The words of the menu bar, left to right, as (x0, x1): dark text near the top."""
-        y = 10
-        woerter = laeufe(dunkel(bild.farbe(xx, y)) or dunkel(bild.farbe(xx, y + 2))
-                         for xx in range(self.fx, self.fx + min(self.fb, 400)))
-        gruppen = []
-        for a, e in woerter:
-            if gruppen and a - gruppen[-1][1] < 8:
-                gruppen[-1] = (gruppen[-1][0], e)
-            else:
-                gruppen.append((a, e))
-        self.test.assertEqual(len(gruppen), 3, f"menu bar words: {gruppen}")
-        return [(self.fx + a, self.fx + e) for a, e in gruppen]
+        woerter = menue_woerter(bild, self.fx, self.fx + min(self.fb, 400), 10)
+        self.test.assertEqual(len(woerter), 3, f"menu bar words: {woerter}")
+        return woerter
 
     def menue_oeffnen(self, menue, name):
         """Clicks a menu ("Datei" 0, "Ansicht" 1, "Hilfe" 2) and waits for its pop-up."""
@@ -260,10 +212,27 @@ class Sitzung:
         self.foto("dialog-blieb-offen")
         self.test.fail(f"the file dialog did not close: {grund}")
 
+    def dialog_fokussieren(self, dialog):
+        """Gives the dialog the keyboard focus (there is no window manager to do it) and returns
+        once the X server has it on the dialog or a window inside it. Keys go wherever the focus
+        is when the server handles them: sent earlier, they reach the program's main window or
+        nothing, and the dialog never sees them. While the focus is elsewhere it is given again:
+        without a window manager nothing else would."""
+        ende = time.monotonic() + WARTEZEIT
+        with XVerbindung(self.x.anzeige) as verbindung:
+            while time.monotonic() < ende:
+                if verbindung.hat_fokus(dialog):
+                    return
+                self.x.xdotool("windowfocus", str(dialog))
+                time.sleep(0.05)
+            ohne = verbindung.fokus()
+        self.foto("dialog-ohne-fokus")
+        self.test.fail(f"the file dialog {dialog:#x} did not get the keyboard focus (it is on {ohne:#x})")
+
     def dialog_tippen(self, dialog, *tasten, text=None, name):
-        """Gives the dialog the keyboard focus (there is no window manager to do it), presses
-        tasten, types text, takes a screenshot and presses Return."""
-        self.x.xdotool("windowfocus", "--sync", str(dialog))
+        """Gives the dialog the keyboard focus, presses tasten, types text, takes a screenshot and
+        presses Return."""
+        self.dialog_fokussieren(dialog)
         for taste in tasten:
             self.x.xdotool("key", "--clearmodifiers", taste)
             time.sleep(0.3)
@@ -271,6 +240,7 @@ class Sitzung:
             self.x.xdotool("type", "--delay", "20", text)
         time.sleep(0.5)  # the entry's completion settles
         self.foto(name)
+        self.dialog_fokussieren(dialog)
         self.x.xdotool("key", "Return")
 
     def warte_ende(self):
@@ -283,7 +253,7 @@ class Sitzung:
 class DateiDialogTest(unittest.TestCase):
 
     def setUp(self):
-        self.bilder = ordner_fuer(self)
+        self.bilder = ordner_fuer(self, BILDER)
         self.arbeit = tempfile.mkdtemp(prefix="sudoku-e2e-arbeit-")
         self.addCleanup(shutil.rmtree, self.arbeit, ignore_errors=True)
 
@@ -431,10 +401,11 @@ class DateiDialogTest(unittest.TestCase):
             for punkt, name in ((2, "oeffnen"), (3, "speichern")):
                 s.menuepunkt(0, punkt, f"menue-{name}")
                 dialog = s.dialog_fenster()
-                s.x.xdotool("windowfocus", "--sync", str(dialog))
+                s.dialog_fokussieren(dialog)
                 if name == "speichern":
                     s.x.xdotool("type", "--delay", "20", "abgebrochen")
                 s.foto(f"{name}-dialog")
+                s.dialog_fokussieren(dialog)  # still there after typing and the screenshot
                 s.x.xdotool("key", "Escape")
                 s.warte_dialog_zu(dialog, "Escape did not cancel it")
                 s.zeiger_weg()
@@ -454,11 +425,4 @@ class DateiDialogTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--programm", required=True)
-    parser.add_argument("--bilder", required=True)
-    argumente, rest = parser.parse_known_args()
-    PROGRAMM = os.path.abspath(argumente.programm)
-    BILDER = os.path.abspath(argumente.bilder)
-    aufraeumen_bei_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    tests_starten(sys.modules[__name__])

@@ -6,45 +6,25 @@ on it, a scaled display, closing the window, and a start without any display.
 Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
 """
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x_umgebung import (WARTEZEIT, Programm, XServer, XVerbindung, aufraeumen_bei_sigterm,  # noqa: E402
-                        umgebung_ohne_anzeige)
+from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
+                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
 BILDER = None
 
-HELLBLAU = (0xAD, 0xD8, 0xE6)   # cell and square fill
-DUNKELROT = (0x8B, 0x00, 0x00)  # frame, cell outlines, box lines
 HOVERGRAU = (0xDC, 0xDC, 0xDC)  # a square under the pointer
 HOVERBLAU = (0x00, 0x00, 0x8B)  # its symbol
 SCHWARZ = (0, 0, 0)
 
-# The "3x3" board at zoom 1, in points: nine cells of 60, a 2-point frame around them.
-ZELLE = 60
-QUADRAT = 20
-RAHMEN = 2
+# Around the "3x3" board, in points: the left panel and the central area's margin.
 RAND = 8
 SEITENLEISTE = 150
-
-
-def dunkel(farbe):
-    """Ink of a symbol (black, dark blue, or their anti-aliased edges); not the dark red lines."""
-    r, g, b = farbe
-    return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
-
-
-def ordner_fuer(test):
-    ordner = os.path.join(BILDER, test.id().split(".", 1)[1])
-    shutil.rmtree(ordner, ignore_errors=True)
-    os.makedirs(ordner)
-    return ordner
 
 
 class Brett:
@@ -79,7 +59,7 @@ class BrettUndKlickTest(unittest.TestCase):
 
     def test_brett_und_klick(self):
         zellbreiten = {}
-        bilder = ordner_fuer(self)
+        bilder = ordner_fuer(self, BILDER)
         for name, dpi, s, (breite, hoehe) in self.FAELLE:
             with self.subTest(name), XServer(breite, hoehe, dpi) as x:
                 ordner = os.path.join(bilder, name)
@@ -175,25 +155,6 @@ class BrettUndKlickTest(unittest.TestCase):
         return brett.zelle
 
 
-def laeufe(werte):
-    """Runs of consecutive True in a list of booleans, as (start, end) with end exclusive."""
-    ergebnis = []
-    anfang = None
-    for i, wert in enumerate(list(werte) + [False]):
-        if wert and anfang is None:
-            anfang = i
-        elif not wert and anfang is not None:
-            ergebnis.append((anfang, i))
-            anfang = None
-    return ergebnis
-
-
-def knopffarbe(farbe):
-    """ImGui's light button fill over the panel: a pale blue."""
-    r, g, b = farbe
-    return b > 200 and b > r + 40
-
-
 def zellseite_gemessen(bild, brett_umriss, s):
     """The distance between the first vertical dark red bands along the board's first row."""
     x0, y0, x1, _ = brett_umriss
@@ -219,7 +180,7 @@ class AnsichtenTest(unittest.TestCase):
     ]
 
     def test_typen_zoom_und_themen(self):
-        ordner = ordner_fuer(self)
+        ordner = ordner_fuer(self, BILDER)
         with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
             fenster = programm.warte_auf_fenster(x)
             # The whole screen, so that even the largest boards show whole.
@@ -280,16 +241,9 @@ class AnsichtenTest(unittest.TestCase):
             # Dark theme through the menu "Ansicht": the second word in the menu bar, the second
             # line of its pop-up.
             menue_y = 10
-            woerter = [(a, e) for a, e in laeufe(dunkel(start.farbe(xx, menue_y)) or dunkel(start.farbe(xx, menue_y + 2))
-                                                  for xx in range(0, 400))]
-            gruppen = []
-            for a, e in woerter:
-                if gruppen and a - gruppen[-1][1] < 8:
-                    gruppen[-1] = (gruppen[-1][0], e)
-                else:
-                    gruppen.append((a, e))
-            self.assertGreaterEqual(len(gruppen), 3, gruppen)
-            ansicht = gruppen[1]
+            woerter = menue_woerter(start, 0, 400, menue_y)
+            self.assertGreaterEqual(len(woerter), 3, woerter)
+            ansicht = woerter[1]
             vor_menue = x.bildschirmfoto(os.path.join(ordner, "vor-menue.png"))
             x.klicken((ansicht[0] + ansicht[1]) // 2, menue_y)
             # The pop-up appears a frame after the click (ImGui measures it first), below the menu bar.
@@ -319,7 +273,7 @@ class StartUndEndeTest(unittest.TestCase):
     where no window can be opened."""
 
     def test_schliessen_ueber_fenster_endet_mit_0_und_schreibt_nichts(self):
-        ordner = ordner_fuer(self)
+        ordner = ordner_fuer(self, BILDER)
         with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
             programm.warte_auf_fenster(x)
             x.bildschirmfoto(os.path.join(ordner, "offen.png"))
@@ -344,10 +298,10 @@ class StartUndEndeTest(unittest.TestCase):
                 if mit_x:
                     with XServer(zusatz=["-extension", "GLX"]) as x:
                         ergebnis = subprocess.run([PROGRAMM], env=x.umgebung(), capture_output=True, text=True,
-                                                  timeout=WARTEZEIT, cwd=ordner_fuer(self))
+                                                  timeout=WARTEZEIT, cwd=ordner_fuer(self, BILDER))
                 else:
                     ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(), capture_output=True,
-                                              text=True, timeout=WARTEZEIT, cwd=ordner_fuer(self))
+                                              text=True, timeout=WARTEZEIT, cwd=ordner_fuer(self, BILDER))
                 self.assertEqual(ergebnis.returncode, 1)
                 self.assertEqual(ergebnis.stdout, "")
                 zeilen = ergebnis.stderr.splitlines()
@@ -357,11 +311,4 @@ class StartUndEndeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--programm", required=True)
-    parser.add_argument("--bilder", required=True)
-    argumente, rest = parser.parse_known_args()
-    PROGRAMM = os.path.abspath(argumente.programm)
-    BILDER = os.path.abspath(argumente.bilder)
-    aufraeumen_bei_sigterm()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    tests_starten(sys.modules[__name__])

@@ -86,6 +86,12 @@ struct SkalierungsFall
     std::array<int, 2> pixel; // window size expected, the Xvfb screen being 1600 x 1000
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const SkalierungsFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class Skalierung : public testing::TestWithParam<SkalierungsFall>
 {
 };
@@ -197,6 +203,12 @@ struct EingabeFall
     std::vector<Schritt> ereignisse; // all in one batch, before the first frame
     std::vector<ImGuiSieht> frames;  // frame by frame
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const EingabeFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class Eingabe : public testing::TestWithParam<EingabeFall>
 {
@@ -513,6 +525,12 @@ struct DialogFall
     std::optional<std::string> erwartet; // file name in the start folder; none: cancelled
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const DialogFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class DateiDialogFaelle : public DateiDialog, public testing::WithParamInterface<DialogFall>
 {
 };
@@ -572,6 +590,12 @@ struct FrageFall
     const char* tasten;
     bool ja;
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const FrageFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class Frage : public testing::TestWithParam<FrageFall>
 {

@@ -1,13 +1,16 @@
 """A private X server for the end-to-end tests, and the few things the tests do with it.
 
 XServer starts Xvfb on a free display (Xvfb picks the number itself, -displayfd), Programm starts
-the real program on it, Bild reads a screenshot taken with ImageMagick's import. Everything is
-bounded in time and everything started here is stopped again, also when a test fails.
+the real program on it, Bild reads a screenshot taken with ImageMagick's import, XVerbindung does
+what xdotool cannot (closing like a window manager, asking where the keyboard focus is). Below
+them: the board's colours and sizes and the small screenshot readers the tests share. Everything
+is bounded in time and everything started here is stopped again, also when a test fails.
 
 Run as a script, it runs one command under a fresh X server:
     python3 x_umgebung.py -- ./plattform_tests
 """
 
+import argparse
 import ctypes
 import ctypes.util
 import os
@@ -17,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 WARTEZEIT = 20.0  # seconds for anything to appear, close or settle under a software renderer
 
@@ -165,9 +169,9 @@ class Programm:
         self.ausgabe.close()
         self.fehler.close()
 
-    def warte_auf_fenster(self, x, name="^Sudoku$"):
+    def warte_auf_fenster(self, x, name="^Sudoku$", wartezeit=WARTEZEIT):
         """The id of the program's top-level window, once it is mapped."""
-        ende = time.monotonic() + WARTEZEIT
+        ende = time.monotonic() + wartezeit
         while time.monotonic() < ende:
             if self.prozess.poll() is not None:
                 raise RuntimeError(f"program ended with {self.prozess.returncode}: {self.stderr()}")
@@ -205,6 +209,10 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+_FehlerBehandlung = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_fehler_uebergehen = _FehlerBehandlung(lambda verbindung, ereignis: 0)
+
+
 class XVerbindung:
     """A bare Xlib connection through ctypes, for the two things xdotool cannot do."""
 
@@ -219,6 +227,16 @@ class XVerbindung:
         x11.XFlush.argtypes = [ctypes.c_void_p]
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int)]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        # Asking after a window that has just gone is an X error; Xlib's default handler would
+        # end the whole test process for it. The answers say what is needed (XQueryTree fails).
+        x11.XSetErrorHandler.argtypes = [_FehlerBehandlung]
+        x11.XSetErrorHandler(_fehler_uebergehen)
         self.x11 = x11
         self.verbindung = x11.XOpenDisplay(anzeige.encode())
         if not self.verbindung:
@@ -243,6 +261,37 @@ class XVerbindung:
         if self.x11.XSendEvent(self.verbindung, fenster, 0, 0, ctypes.byref(ereignis)) == 0:
             raise RuntimeError("XSendEvent failed")
         self.x11.XFlush(self.verbindung)
+
+    def fokus(self):
+        """The window that has the keyboard focus: 0 for none, 1 for PointerRoot."""
+        fenster = ctypes.c_ulong(0)
+        zurueck = ctypes.c_int(0)
+        self.x11.XGetInputFocus(self.verbindung, ctypes.byref(fenster), ctypes.byref(zurueck))
+        return fenster.value
+
+    def eltern(self, fenster):
+        """The parent of a window, or None for the root window (or a window that is gone)."""
+        wurzel, eltern = ctypes.c_ulong(0), ctypes.c_ulong(0)
+        kinder, anzahl = ctypes.c_void_p(None), ctypes.c_uint(0)
+        if self.x11.XQueryTree(self.verbindung, fenster, ctypes.byref(wurzel), ctypes.byref(eltern),
+                               ctypes.byref(kinder), ctypes.byref(anzahl)) == 0:
+            return None
+        if kinder.value:
+            self.x11.XFree(kinder)
+        return None if fenster == wurzel.value else eltern.value
+
+    def hat_fokus(self, fenster):
+        """Whether the keyboard focus is on fenster or on a window inside it: where keys sent now
+        will go."""
+        self.x11.XSync(self.verbindung, 0)
+        jetzt = self.fokus()
+        if jetzt in (0, 1):
+            return False
+        while jetzt is not None:
+            if jetzt == fenster:
+                return True
+            jetzt = self.eltern(jetzt)
+        return False
 
     def schneller_klick(self, x, y):
         """Moves the pointer to (x, y), then presses and releases the left button in one request
@@ -330,6 +379,62 @@ class Bild:
         return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
+# What the tests look for on the screen: the board's colours, and the "3x3" board at zoom 1 in
+# points (nine cells of 60, three by three squares of 20 in an empty cell, a 2-point frame).
+HELLBLAU = (0xAD, 0xD8, 0xE6)   # cell and square fill
+DUNKELROT = (0x8B, 0x00, 0x00)  # frame, cell outlines, box lines
+ZELLE = 60
+QUADRAT = 20
+RAHMEN = 2
+
+
+def dunkel(farbe):
+    """Ink of dark text or a symbol (black, dark blue, or their anti-aliased edges); not the dark
+    red lines of the board."""
+    r, g, b = farbe
+    return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
+
+
+def knopffarbe(farbe):
+    """ImGui's button fill, light or dark theme: clearly bluer than it is red or green. The board's
+    light blue is not (its green is close to its blue)."""
+    r, g, b = farbe
+    return b > r + 40 and b > g + 20
+
+
+def laeufe(werte):
+    """Runs of consecutive True in a list of booleans, as (start, end) with end exclusive."""
+    ergebnis = []
+    anfang = None
+    for i, wert in enumerate(list(werte) + [False]):
+        if wert and anfang is None:
+            anfang = i
+        elif not wert and anfang is not None:
+            ergebnis.append((anfang, i))
+            anfang = None
+    return ergebnis
+
+
+def menue_woerter(bild, x0, x1, y):
+    """The words of a menu bar: dark text in the rows y and y + 2 between the columns x0 and x1,
+    letters less than 8 pixels apart joined into words; as (start, end) columns, end exclusive."""
+    woerter = []
+    for a, e in laeufe(dunkel(bild.farbe(x, y)) or dunkel(bild.farbe(x, y + 2)) for x in range(x0, x1)):
+        if woerter and x0 + a - woerter[-1][1] < 8:
+            woerter[-1] = (woerter[-1][0], x0 + e)
+        else:
+            woerter.append((x0 + a, x0 + e))
+    return woerter
+
+
+def ordner_fuer(test, bilder):
+    """A fresh folder for the screenshots of one unittest test: bilder/Class.test_name."""
+    ordner = os.path.join(bilder, test.id().split(".", 1)[1])
+    shutil.rmtree(ordner, ignore_errors=True)
+    os.makedirs(ordner)
+    return ordner
+
+
 def _finde_pixel(zeile, muster, vorwaerts):
     """Index of the first (or last) pixel in a row of RGB bytes that equals muster."""
     pos = zeile.find(muster) if vorwaerts else zeile.rfind(muster)
@@ -338,6 +443,20 @@ def _finde_pixel(zeile, muster, vorwaerts):
             return pos // 3
         pos = zeile.find(muster, pos + 1) if vorwaerts else zeile.rfind(muster, 0, pos + 2)
     return None
+
+
+def tests_starten(modul):
+    """The main of an end-to-end test file: --programm (the program to test) and --bilder (the
+    folder for screenshots) set the module's PROGRAMM and BILDER; the other arguments go to
+    unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programm", required=True)
+    parser.add_argument("--bilder", required=True)
+    argumente, rest = parser.parse_known_args()
+    modul.PROGRAMM = os.path.abspath(argumente.programm)
+    modul.BILDER = os.path.abspath(argumente.bilder)
+    aufraeumen_bei_sigterm()
+    unittest.main(module=modul, argv=[sys.argv[0], *rest], verbosity=2)
 
 
 def main():

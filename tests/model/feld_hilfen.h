@@ -1,7 +1,8 @@
 // Helpers shared by the model tests: the six types with readable names, a valid full grid
-// for every type, and the candidate sets recomputed the plain way from the definition.
+// for every type, and the candidate sets of a field recomputed the plain way.
 #pragma once
 
+#include "kandidaten_regel.h"
 #include "model/sudoku_spielfeld.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ inline const std::vector<BenannterTyp>& alle_typen()
     };
     return typen;
 }
-
-using Raster = std::vector<std::vector<std::uint32_t>>;
 
 // true for every cell that some group of the definition lists.
 inline std::vector<std::vector<bool>> in_einer_gruppe(const SudokuSpielDefinition& d)
@@ -67,29 +66,10 @@ inline Raster volles_gitter(const SudokuSpielDefinition& d)
     return gitter;
 }
 
-// The candidate sets as a clearing must leave them: all symbols minus those held anywhere in
-// a group of the cell, the cell itself included.
+// The candidate sets as a clearing must leave them (kandidaten_nach_regel).
 inline Raster kandidaten_nachgerechnet(const SudokuSpielfeld& feld)
 {
-    const auto& d = feld.definition;
-    Raster kandidaten(d.zeilen, std::vector<std::uint32_t>(d.spalten, d.alle_kandidaten));
-    for (const auto& g : d.gruppen)
-    {
-        std::uint32_t belegt = 0;
-        for (const auto& p : g)
-        {
-            const std::uint32_t w = feld.zellen[p.zeile][p.spalte].wert;
-            if (w != 0)
-            {
-                belegt |= 1u << ((w - 1) % 32);
-            }
-        }
-        for (const auto& p : g)
-        {
-            kandidaten[p.zeile][p.spalte] &= ~belegt;
-        }
-    }
-    return kandidaten;
+    return kandidaten_nach_regel(feld.definition, feld.werte());
 }
 
 inline Raster kandidaten_von(const SudokuSpielfeld& feld)

@@ -163,6 +163,21 @@ class DreiMalDrei : public ::testing::Test
         }
     }
 
+    // The cells that share a group with (0, 0) hold the set maske, all others every symbol. With
+    // null_null_gefuellt, (0, 0) itself is a filled cell and holds no set.
+    void erwarte_um_null_null(std::uint32_t maske, bool null_null_gefuellt) const
+    {
+        erwarte_kandidaten(
+            [&](std::uint32_t r, std::uint32_t c) -> std::uint32_t
+            {
+                if (null_null_gefuellt && r == 0 && c == 0)
+                {
+                    return 0;
+                }
+                return teilt_gruppe_mit_null_null(r, c) ? maske : ALLE;
+            });
+    }
+
     SudokuSpielfeld feld = feld_fuer(SpielTyp::Typ3x3);
 };
 
@@ -170,15 +185,7 @@ TEST_F(DreiMalDrei, EintragEntferntSymbolAusZeileSpalteUndBox)
 {
     feld.setze_wert(0, 0, 5);
     EXPECT_EQ(feld.zellen[0][0].wert, 5u);
-    erwarte_kandidaten(
-        [](std::uint32_t r, std::uint32_t c) -> std::uint32_t
-        {
-            if (r == 0 && c == 0)
-            {
-                return 0;
-            }
-            return teilt_gruppe_mit_null_null(r, c) ? ALLE & ohne(5) : ALLE;
-        });
+    erwarte_um_null_null(ALLE & ohne(5), /*null_null_gefuellt=*/true);
 }
 
 TEST_F(DreiMalDrei, GleichesSymbolInEinerGruppeWirdAngenommen)
@@ -194,21 +201,12 @@ TEST_F(DreiMalDrei, UeberschriebenesSymbolBleibtBisZumLoeschenAusgeschlossen)
     feld.setze_wert(0, 0, 5);
     feld.setze_wert(0, 0, 7);
     EXPECT_EQ(feld.zellen[0][0].wert, 7u);
-    erwarte_kandidaten(
-        [](std::uint32_t r, std::uint32_t c) -> std::uint32_t
-        {
-            if (r == 0 && c == 0)
-            {
-                return 0;
-            }
-            return teilt_gruppe_mit_null_null(r, c) ? ALLE & ohne(5) & ohne(7) : ALLE;
-        });
+    erwarte_um_null_null(ALLE & ohne(5) & ohne(7), /*null_null_gefuellt=*/true);
 
     // Clearing an unrelated, already empty cell recomputes the board: 5 comes back, 7 does not,
     // and the filled cell itself carries a set again.
     feld.setze_wert(8, 8, 0);
-    erwarte_kandidaten([](std::uint32_t r, std::uint32_t c) -> std::uint32_t
-                       { return teilt_gruppe_mit_null_null(r, c) ? ALLE & ohne(7) : ALLE; });
+    erwarte_um_null_null(ALLE & ohne(7), /*null_null_gefuellt=*/false);
 }
 
 TEST_F(DreiMalDrei, LoeschenRechnetAlleKandidatenNeu)

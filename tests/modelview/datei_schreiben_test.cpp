@@ -34,58 +34,25 @@ struct Kindbericht
     std::string meldung; // what went wrong; empty when every check held
 };
 
-// Runs pruefung in a child process, so that a file size limit or a changed user stays there.
-// With ohne_rechte the child first becomes the user "nobody" when the tests run as root: root
-// writes through any permission bits, so only an ordinary user shows that they are kept.
+// Runs pruefung in a child process (im_kind). With ohne_rechte the child first becomes the user
+// "nobody" when the tests run as root: root writes through any permission bits, so only an
+// ordinary user shows that they are kept.
 Kindbericht im_kind(const std::function<std::string()>& pruefung, bool ohne_rechte)
 {
-    int rohr[2];
-    if (::pipe(rohr) != 0)
-    {
-        return {false, "pipe failed"};
-    }
-    std::fflush(nullptr);
-    const pid_t kind = ::fork();
-    if (kind < 0)
-    {
-        return {false, "fork failed"};
-    }
-    if (kind == 0)
-    {
-        ::close(rohr[0]);
-        std::string meldung;
-        int status = 0;
-        if (ohne_rechte && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+    const std::string uebersprungen = "uebersprungen: ";
+    std::string meldung = ::im_kind(
+        [&]
         {
-            meldung = std::string("cannot become nobody: ") + std::strerror(errno);
-            status = 77;
-        }
-        else
-        {
-            meldung = pruefung();
-        }
-        [[maybe_unused]] const ssize_t egal = ::write(rohr[1], meldung.data(), meldung.size());
-        ::_exit(status);
-    }
-    ::close(rohr[1]);
-    std::string meldung;
-    char puffer[512];
-    ssize_t gelesen = 0;
-    while ((gelesen = ::read(rohr[0], puffer, sizeof puffer)) > 0)
+            if (ohne_rechte && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            {
+                return uebersprungen + "cannot become nobody: " + std::strerror(errno);
+            }
+            return pruefung();
+        });
+    if (meldung.starts_with(uebersprungen))
     {
-        meldung.append(puffer, static_cast<std::size_t>(gelesen));
-    }
-    ::close(rohr[0]);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-    {
-        return {true, meldung};
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        return {false, "the child ended abnormally: " + meldung};
+        return {true, meldung.substr(uebersprungen.size())};
     }
     return {false, meldung};
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -275,7 +276,7 @@ std::vector<Ladefall> ladefaelle()
     fuenf_mal_neun[20][0] = 10;
     Feld viel_zu_gross(40, std::vector<std::uint32_t>(40, 0));
 
-    return {
+    std::vector<Ladefall> faelle = {
         // Accepted.
         gut("WieGespeichert", GUT),
         gut("MitgliederInAndererReihenfolge", "{" + FE + "," + T + "," + V + "}"),
@@ -312,18 +313,6 @@ std::vector<Ladefall> ladefaelle()
         schlecht("SpielTypFehlt", "{" + V + "," + FE + "}"),
         schlecht("SpielFeldFehlt", "{" + V + "," + T + "}"),
         schlecht("LeeresObjekt", "{}"),
-        schlecht("Kommazahl", mit_letztem_wert("1.0")),
-        schlecht("Exponent", mit_letztem_wert("1e0")),
-        schlecht("Negativ", mit_letztem_wert("-1")),
-        schlecht("MinusNull", mit_letztem_wert("-0")),
-        schlecht("ZweiHoch32", mit_letztem_wert("4294967296")),
-        schlecht("ZweiHoch64", mit_letztem_wert("18446744073709551616")),
-        schlecht("ZahlJenseitsVonDouble", mit_letztem_wert("1e400")),
-        schlecht("FuehrendeNull", mit_letztem_wert("01")),
-        schlecht("PlusZeichen", mit_letztem_wert("+1")),
-        schlecht("WertAlsText", mit_letztem_wert("\"1\"")),
-        schlecht("WertNull", mit_letztem_wert("null")),
-        schlecht("WertWahr", mit_letztem_wert("true")),
         schlecht("ZeileKeineListe", stand_json("2x2", "[[1,2,3,4],5,[2,1,4,3],[4,3,2,0]]")),
         schlecht("FeldKeineListe", stand_json("2x2", R"({"0":[1,2,3,4]})")),
         schlecht("FeldDreifachVerschachtelt", stand_json("2x2", "[[[1],2,3,4]]")),
@@ -370,6 +359,26 @@ std::vector<Ladefall> ladefaelle()
                  "Ungültige Spielfelder"),
         schlecht("GroessteZahlUeberN", mit_letztem_wert("4294967295"), "Ungültige Spielfelder"),
     };
+    // Malformed numbers in the last cell of an otherwise good "2x2" record.
+    const std::pair<const char*, std::string> schlechte_zahlen[] = {
+        {"Kommazahl", "1.0"},
+        {"Exponent", "1e0"},
+        {"Negativ", "-1"},
+        {"MinusNull", "-0"},
+        {"ZweiHoch32", "4294967296"},
+        {"ZweiHoch64", "18446744073709551616"},
+        {"ZahlJenseitsVonDouble", "1e400"},
+        {"FuehrendeNull", "01"},
+        {"PlusZeichen", "+1"},
+        {"WertAlsText", "\"1\""},
+        {"WertNull", "null"},
+        {"WertWahr", "true"},
+    };
+    for (const auto& [name, zahl] : schlechte_zahlen)
+    {
+        faelle.push_back(schlecht(name, mit_letztem_wert(zahl)));
+    }
+    return faelle;
 }
 
 class Laden : public testing::TestWithParam<Ladefall>

@@ -47,6 +47,8 @@ TEST(LayoutModelview, StandardWerte)
     }
 }
 
+// The symbol size is the base size times the zoom. The slider keeps the zoom in 0.8 .. 3.0; the
+// record stores whatever it is given, also outside that range.
 TEST(LayoutModelview, SymbolgroesseFolgtDemZoom)
 {
     struct Fall
@@ -55,43 +57,14 @@ TEST(LayoutModelview, SymbolgroesseFolgtDemZoom)
         float symbolgroesse;
     };
     auto layout = SudokuLayoutModelview::neu();
-    for (const auto& f : {Fall{0.8, 16.0f}, Fall{3.0, 60.0f}, Fall{1.5, 30.0f}, Fall{1.0, 20.0f}})
-    {
-        SCOPED_TRACE(f.zoom);
-        layout.set_zoom(f.zoom);
-        EXPECT_EQ(layout.zoom(), f.zoom);
-        EXPECT_FLOAT_EQ(layout.symbolgroesse(), f.symbolgroesse);
-    }
-}
-
-// The slider keeps the zoom in range; the record stores whatever it is given.
-TEST(LayoutModelview, ZoomAusserhalbDesBereichsBleibtUnveraendert)
-{
-    struct Fall
-    {
-        double zoom;
-        float symbolgroesse;
-    };
-    auto layout = SudokuLayoutModelview::neu();
-    for (const auto& f : {Fall{0.5, 10.0f}, Fall{0.79, 15.8f}, Fall{3.01, 60.2f}, Fall{10.0, 200.0f},
+    for (const auto& f : {Fall{0.8, 16.0f}, Fall{3.0, 60.0f}, Fall{1.5, 30.0f}, Fall{1.0, 20.0f}, // in range
+                          Fall{0.5, 10.0f}, Fall{0.79, 15.8f}, Fall{3.01, 60.2f}, Fall{10.0, 200.0f},
                           Fall{0.0, 0.0f}, Fall{-1.0, -20.0f}})
     {
         SCOPED_TRACE(f.zoom);
         layout.set_zoom(f.zoom);
         EXPECT_EQ(layout.zoom(), f.zoom);
         EXPECT_FLOAT_EQ(layout.symbolgroesse(), f.symbolgroesse);
-    }
-}
-
-TEST(LayoutModelview, ZoomAendertKeineFarbe)
-{
-    auto layout = SudokuLayoutModelview::neu();
-    layout.set_zoom(2.5);
-    for (const auto& f : farben())
-    {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(f.lesen(layout), f.erwartet);
-        EXPECT_EQ(f.lesen(layout), f.lesen(layout));
     }
 }
 

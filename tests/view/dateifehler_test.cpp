@@ -9,6 +9,7 @@
 // mount namespace of its own, so nothing outside the child ever sees them; where mounting is not
 // allowed those cases are skipped with the reason.
 #include "kopflos.h"
+#include "temp_ordner.h"
 
 #include "modelview/spielstand.h"
 #include "view/menue.h"
@@ -20,41 +21,18 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <set>
 
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string lesen(const fs::path& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-}
-
-void schreiben(const fs::path& pfad, const std::string& text)
-{
-    std::ofstream(pfad, std::ios::binary) << text;
-}
-
-std::set<std::string> eintraege(const fs::path& ordner)
-{
-    std::set<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner))
-    {
-        namen.insert(e.path().filename().string());
-    }
-    return namen;
-}
 
 // Everything a player could see of the game: type, values and candidates.
 std::vector<std::uint32_t> anblick(const SudokuSpielModelview& spiel)
@@ -69,47 +47,6 @@ std::vector<std::uint32_t> anblick(const SudokuSpielModelview& spiel)
         }
     }
     return alles;
-}
-
-// Runs pruefung in a child process with a mount namespace of its own, so that mounts and limits
-// stay there. The child's complaints come back as text; "uebersprungen: ..." when the child
-// could not set up what the case needs.
-std::string im_kind(const std::function<std::string()>& pruefung)
-{
-    int rohr[2];
-    if (::pipe(rohr) != 0)
-    {
-        return "pipe failed";
-    }
-    std::fflush(nullptr);
-    const pid_t kind = ::fork();
-    if (kind < 0)
-    {
-        return "fork failed";
-    }
-    if (kind == 0)
-    {
-        ::close(rohr[0]);
-        const std::string meldung = pruefung();
-        [[maybe_unused]] const ssize_t egal = ::write(rohr[1], meldung.data(), meldung.size());
-        ::_exit(0);
-    }
-    ::close(rohr[1]);
-    std::string meldung;
-    char puffer[512];
-    ssize_t gelesen = 0;
-    while ((gelesen = ::read(rohr[0], puffer, sizeof puffer)) > 0)
-    {
-        meldung.append(puffer, static_cast<std::size_t>(gelesen));
-    }
-    ::close(rohr[0]);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        return "the child ended abnormally: " + meldung;
-    }
-    return meldung;
 }
 
 // A tmpfs of 64 KiB at ordner, seen only by this process and its children.
@@ -128,12 +65,6 @@ class Dateifehler : public ::testing::Test
   protected:
     Dateifehler()
     {
-        std::string muster = (fs::temp_directory_path() / "sudoku-dateifehler-XXXXXX").string();
-        if (::mkdtemp(muster.data()) == nullptr)
-        {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        ordner = muster;
         k.frame();
         // A game worth keeping: entries and the candidates they leave.
         auto& spiel = k.view->spiel_modelview;
@@ -141,12 +72,6 @@ class Dateifehler : public ::testing::Test
         spiel.setze_wert(4, 4, 9);
         spiel.setze_wert(8, 1, 2);
     }
-    ~Dateifehler() override
-    {
-        std::error_code egal;
-        fs::remove_all(ordner, egal);
-    }
-
     // "Speichern unter…" with the dialog answering gewaehlt; returns what went to standard error.
     std::string speichern_unter_als(const fs::path& gewaehlt)
     {
@@ -181,7 +106,7 @@ class Dateifehler : public ::testing::Test
         const fs::path gut = ordner / "danach.pzlx";
         fs::remove(gut);
         if (!speichern_unter_als(gut).empty() ||
-            lesen(gut) != spielstand_text(k.view->spiel_modelview.spielstand()))
+            datei_lesen(gut) != spielstand_text(k.view->spiel_modelview.spielstand()))
         {
             fehler += "the next save failed\n";
         }
@@ -189,7 +114,8 @@ class Dateifehler : public ::testing::Test
     }
 
     Kopflos k;
-    fs::path ordner;
+    TempOrdner temp;
+    const fs::path ordner = temp.pfad();
 };
 
 const std::string NICHT_ERSTELLT = "Konnte Datei nicht erstellen: ";
@@ -282,7 +208,7 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 {
                     return "the earlier save failed";
                 }
-                const std::string alt = lesen(ziel);
+                const std::string alt = datei_lesen(ziel);
 
                 // Then a "5x9" game, about 5 KB of text, to be saved over it.
                 spiel.neues_spiel(SpielTyp::Typ5x9);
@@ -331,7 +257,7 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 {
                     fehler += "result: " + direkt.text + "\n";
                 }
-                if (lesen(ziel) != alt)
+                if (datei_lesen(ziel) != alt)
                 {
                     fehler += "the earlier save file changed\n";
                 }
@@ -450,7 +376,7 @@ TEST_F(Dateifehler, KeineSpieldateiLaesstSpielUnveraendert)
     {
         SCOPED_TRACE(fall.name);
         const fs::path pfad = ordner / "datei.pzlx";
-        schreiben(pfad, fall.text);
+        datei_anlegen(pfad, fall.text);
         const auto vorher = anblick(k.view->spiel_modelview);
 
         oeffnen(pfad);
@@ -470,7 +396,7 @@ TEST_F(Dateifehler, KeineSpieldateiLaesstSpielUnveraendert)
             EXPECT_FALSE(direkt.erfolg);
             EXPECT_TRUE(direkt.text.starts_with("Ungültige Datei: ")) << direkt.text;
         }
-        EXPECT_EQ(lesen(pfad), fall.text) << "opening must not touch the file";
+        EXPECT_EQ(datei_lesen(pfad), fall.text) << "opening must not touch the file";
         k.frame();
     }
     EXPECT_EQ(geht_weiter(anblick(k.view->spiel_modelview)), "");

@@ -11,7 +11,9 @@
 //
 // Sections: settings and helpers, the plain candidate rule, reading the painted board, the
 // run.
+#include "kandidaten_regel.h"
 #include "kopflos.h"
+#include "temp_ordner.h"
 
 #include "modelview/spielstand.h"
 #include "view/menue.h"
@@ -47,12 +49,6 @@ std::uint64_t einstellung(const char* name, std::uint64_t vorgabe)
     return std::strtoull(wert, nullptr, 10);
 }
 
-std::string datei_text(const fs::path& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-}
-
 using Werte = std::vector<std::vector<std::uint32_t>>;
 
 struct Gespeichert
@@ -64,11 +60,6 @@ struct Gespeichert
 
 constexpr std::array<SpielTyp, 6> ALLE_TYPEN = {SpielTyp::Typ2x2, SpielTyp::Typ3x2, SpielTyp::Typ2x3,
                                                 SpielTyp::Typ3x3, SpielTyp::Typ4x4, SpielTyp::Typ5x9};
-
-std::uint32_t bit(std::uint32_t symbol)
-{
-    return 1u << ((symbol - 1) % 32);
-}
 
 // The first lines of a long report; one broken rule tends to show in many cells.
 std::string gekuerzt(const std::string& bericht)
@@ -83,30 +74,7 @@ std::string gekuerzt(const std::string& bericht)
 
 // ---- the plain candidate rule --------------------------------------------------------------
 
-// Every cell's set as the rules define it from the values alone: all symbols less those held
-// in any group the cell belongs to, itself included. Written from the groups of the type, not
-// from the playing field's own bookkeeping.
-Werte neu_berechnet(const SudokuSpielDefinition& definition, const Werte& werte)
-{
-    Werte mengen(definition.zeilen,
-                 std::vector<std::uint32_t>(definition.spalten, definition.alle_kandidaten));
-    for (const Gruppe& gruppe : definition.gruppen)
-    {
-        std::uint32_t belegt = 0;
-        for (const ZellPosition& p : gruppe)
-        {
-            if (werte[p.zeile][p.spalte] != 0)
-            {
-                belegt |= bit(werte[p.zeile][p.spalte]);
-            }
-        }
-        for (const ZellPosition& p : gruppe)
-        {
-            mengen[p.zeile][p.spalte] &= ~belegt;
-        }
-    }
-    return mengen;
-}
+// The sets themselves come from kandidaten_nach_regel (tests/gemeinsam/kandidaten_regel.h).
 
 // What the last step did to the candidates, and so what must hold of them now.
 enum class Zuletzt
@@ -583,7 +551,7 @@ class Dauerlauf
         const bool ja = zahl(0, 3) != 0;
         const bool abbrechen = zahl(0, 19) == 0;
         const bool frage = gewaehlt != ziel && fs::exists(ziel);
-        const std::string alt = fs::exists(ziel) ? datei_text(ziel) : std::string();
+        const std::string alt = fs::exists(ziel) ? datei_lesen(ziel) : std::string();
         protokoll("save as " + gewaehlt.filename().string() + (abbrechen ? " (cancelled)" : "") +
                   (frage ? (ja ? " (replace: yes)" : " (replace: no)") : ""));
 
@@ -604,14 +572,14 @@ class Dauerlauf
         }
         if (abbrechen || (frage && !ja))
         {
-            if ((fs::exists(ziel) ? datei_text(ziel) : std::string()) != alt)
+            if ((fs::exists(ziel) ? datei_lesen(ziel) : std::string()) != alt)
             {
                 fehler_ = "a save that did not happen changed " + ziel.filename().string();
             }
             return;
         }
         const auto& spiel = k_.view->spiel_modelview;
-        const std::string text = datei_text(ziel);
+        const std::string text = datei_lesen(ziel);
         if (text != spielstand_text(spiel.spielstand()))
         {
             fehler_ = "the file " + ziel.filename().string() + " does not hold the game";
@@ -652,7 +620,7 @@ class Dauerlauf
         protokoll("open " + pfad.filename().string() + " (" + std::string(bezeichnung(stand.typ)) + ")");
         k_.plattform.oeffnen_antworten.push_back(pfad);
         menue(oeffnen_);
-        if (datei_text(pfad) != stand.text)
+        if (datei_lesen(pfad) != stand.text)
         {
             fehler_ = "opening changed the file";
             return;
@@ -706,7 +674,7 @@ class Dauerlauf
                 letzte_leere = i + 1;
             }
         }
-        const Werte regel = neu_berechnet(definition, werte);
+        const Werte regel = kandidaten_nach_regel(definition, werte);
         std::ostringstream fehler;
         for (std::uint32_t r = 0; r < definition.zeilen; ++r)
         {
@@ -777,21 +745,11 @@ TEST(Dauerlauf, ZufaelligesSpielAufJedemTyp)
     SCOPED_TRACE("SUDOKU_DAUERLAUF_SEED=" + std::to_string(seed) +
                  " SUDOKU_DAUERLAUF_FRAMES=" + std::to_string(frames));
 
-    std::string muster = (fs::temp_directory_path() / "sudoku-dauerlauf-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
     // The save files go when the run ends, also when a check stops it early.
-    const struct Ordner
-    {
-        fs::path pfad;
-        ~Ordner()
-        {
-            std::error_code egal;
-            fs::remove_all(pfad, egal);
-        }
-    } ordner{muster};
+    const TempOrdner ordner;
 
     {
-        Dauerlauf lauf(seed, ordner.pfad);
+        Dauerlauf lauf(seed, ordner.pfad());
         ASSERT_TRUE(lauf.orte_gefunden());
         // Types come in shuffled rounds, so that every one is played however short the run.
         std::mt19937_64 runden(seed ^ 0x5eed);

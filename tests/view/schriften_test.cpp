@@ -1,5 +1,6 @@
 // Symbols are drawn from glyphs rasterised at the size they are shown at, at every zoom, on
 // every board type and on scaled displays: never a small bitmap stretched.
+#include "ansichten.h"
 #include "kopflos.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,7 @@
 namespace
 {
 
-struct Fall
-{
-    const char* name;
-    SpielTyp typ;
-    double zoom;
-    float skalierung;
-};
-
-class Scharf : public ::testing::TestWithParam<Fall>
+class Scharf : public ::testing::TestWithParam<Ansicht>
 {
 };
 
@@ -23,7 +16,7 @@ class Scharf : public ::testing::TestWithParam<Fall>
 
 TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
 {
-    const Fall fall = GetParam();
+    const Ansicht fall = GetParam();
     Kopflos k(ImVec2(1600, 1000), fall.skalierung);
     k.view->spiel_modelview.neues_spiel(fall.typ);
     k.view->spiel_modelview.setze_wert(0, 0, 1); // one large symbol as well as the small ones
@@ -47,15 +40,7 @@ TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoomTypUndSkalierung, Scharf,
-                         ::testing::Values(Fall{"ZweiMalZweiKlein", SpielTyp::Typ2x2, 0.8, 1.0f},
-                                           Fall{"DreiMalDreiNormal", SpielTyp::Typ3x3, 1.0, 1.0f},
-                                           Fall{"ZweiMalDreiKrumm", SpielTyp::Typ2x3, 1.37, 1.0f},
-                                           Fall{"VierMalVierGross", SpielTyp::Typ4x4, 3.0, 1.0f},
-                                           Fall{"FuenfMalNeunDoppelt", SpielTyp::Typ5x9, 1.0, 2.0f},
-                                           Fall{"VierMalVierGrossDoppelt", SpielTyp::Typ4x4, 3.0, 2.0f},
-                                           Fall{"DreiMalZweiAnderthalb", SpielTyp::Typ3x2, 2.2, 1.5f}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(ZoomTypUndSkalierung, Scharf, ::testing::ValuesIn(ANSICHTEN), ansicht_name);
 
 TEST(Schriften, TextWirdInPhysischerGroesseGebaut)
 {

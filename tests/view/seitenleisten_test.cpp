@@ -126,21 +126,20 @@ TEST_F(Panels, PanelWirdNichtSchmalerAlsSechsundneunzig)
     ASSERT_FLOAT_EQ(links->Size.x, PANEL_BREITE);
     ImGuiIO& io = ImGui::GetIO();
     const float y = links->Pos.y + links->Size.y / 2;
-    k.zeiger({links->Pos.x + links->Size.x - 1, y});
-    io.MouseDown[0] = true;
-    k.frame();
-    k.zeiger({10, y});
-    k.zeiger({5, y});
-    io.MouseDown[0] = false;
-    k.frame();
+    // Grabs the panel's right edge and drags it over x_ueber to x_bis.
+    const auto rand_ziehen = [&](float x_ueber, float x_bis)
+    {
+        k.zeiger({links->Pos.x + links->Size.x - 1, y});
+        io.MouseDown[0] = true;
+        k.frame();
+        k.zeiger({x_ueber, y});
+        k.zeiger({x_bis, y});
+        io.MouseDown[0] = false;
+        k.frame();
+    };
+    rand_ziehen(10, 5);
     EXPECT_FLOAT_EQ(links->Size.x, PANEL_MIN_BREITE);
     // And wider again, as far as the player drags.
-    k.zeiger({links->Pos.x + links->Size.x - 1, y});
-    io.MouseDown[0] = true;
-    k.frame();
-    k.zeiger({400, y});
-    k.zeiger({401, y});
-    io.MouseDown[0] = false;
-    k.frame();
+    rand_ziehen(400, 401);
     EXPECT_NEAR(links->Size.x, 401, 2);
 }

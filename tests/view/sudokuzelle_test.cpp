@@ -1,4 +1,5 @@
 // The board and the cell widget, checked on what the real view paints and does with clicks.
+#include "ansichten.h"
 #include "kopflos.h"
 
 #include "view/sudokuzelle.h"
@@ -63,42 +64,25 @@ TEST_F(Spielbrett, DreiMalDreiSitztMitRahmenAchtPunkteInDerMitte)
     EXPECT_EQ(quads_auf(quads, k.zelle(8, 8), {mitte.x + 550, mitte.y + 550}).front().farbe, HELLBLAU);
 }
 
-struct ZellGroesse
-{
-    const char* name;
-    SpielTyp typ;
-    double zoom;
-    float seite;
-};
-
-class ZellSeite : public ::testing::TestWithParam<ZellGroesse>
+class ZellSeite : public ::testing::TestWithParam<Ansicht>
 {
 };
 
 TEST_P(ZellSeite, FolgtTypUndZoom)
 {
-    Kopflos k;
+    Kopflos k(ImVec2(1600, 1000), GetParam().skalierung);
     k.view->spiel_modelview.neues_spiel(GetParam().typ);
     k.view->layout_modelview.set_zoom(GetParam().zoom);
     k.frame();
     // set_zoom is written back by the slider each frame; it reads the value first, so it stays.
     k.frame();
-    EXPECT_FLOAT_EQ(k.zellseite(), GetParam().seite);
+    EXPECT_FLOAT_EQ(k.zellseite(), GetParam().zellseite);
     const auto fuellungen = quads_auf(Kopflos::quads(Kopflos::brett_fenster()), k.zelle(0, 0), k.zelle(1, 1));
     ASSERT_FALSE(fuellungen.empty());
     EXPECT_EQ(fuellungen.front().farbe, HELLBLAU);
 }
 
-INSTANTIATE_TEST_SUITE_P(Typen, ZellSeite,
-                         ::testing::Values(ZellGroesse{"ZweiMalZwei", SpielTyp::Typ2x2, 1.0, 40},
-                                           ZellGroesse{"ZweiMalDrei", SpielTyp::Typ2x3, 1.0, 60},
-                                           ZellGroesse{"DreiMalZwei", SpielTyp::Typ3x2, 1.0, 60},
-                                           ZellGroesse{"DreiMalDrei", SpielTyp::Typ3x3, 1.0, 60},
-                                           ZellGroesse{"FuenfMalNeun", SpielTyp::Typ5x9, 1.0, 60},
-                                           ZellGroesse{"VierMalVier", SpielTyp::Typ4x4, 1.0, 80},
-                                           ZellGroesse{"DreiMalDreiZoomZwei", SpielTyp::Typ3x3, 2.0, 120},
-                                           ZellGroesse{"VierMalVierZoomZwei", SpielTyp::Typ4x4, 2.0, 160}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typen, ZellSeite, ::testing::ValuesIn(ANSICHTEN), ansicht_name);
 
 TEST_F(Spielbrett, KlickAufFuenfTraegtEinUndKlickAufZelleLeertSie)
 {
@@ -114,6 +98,12 @@ struct Anordnung
     const char* name;
     SpielTyp typ;
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const Anordnung& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class Kandidatengitter : public ::testing::TestWithParam<Anordnung>
 {

@@ -1,16 +1,21 @@
-// A fresh folder under /tmp for one test, removed with everything in it afterwards, and
-// small whole-file helpers.
+// A fresh folder under /tmp for one test, removed with everything in it afterwards; small
+// whole-file helpers; and a check run in a child process of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TempOrdner
 {
@@ -72,4 +77,45 @@ inline std::set<std::string> eintraege(const std::filesystem::path& ordner)
         namen.insert(eintrag.path().filename().string());
     }
     return namen;
+}
+
+// Runs pruefung in a child process, so that what it changes for itself (a file size limit, a
+// mount namespace, another user) stays there. What pruefung returns comes back as text: its
+// complaints, empty when every check held; a child that does not end normally says so.
+inline std::string im_kind(const std::function<std::string()>& pruefung)
+{
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+    {
+        return "pipe failed";
+    }
+    std::fflush(nullptr);
+    const pid_t kind = ::fork();
+    if (kind < 0)
+    {
+        return "fork failed";
+    }
+    if (kind == 0)
+    {
+        ::close(rohr[0]);
+        const std::string meldung = pruefung();
+        [[maybe_unused]] const ssize_t egal = ::write(rohr[1], meldung.data(), meldung.size());
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    std::string meldung;
+    char puffer[512];
+    ssize_t gelesen = 0;
+    while ((gelesen = ::read(rohr[0], puffer, sizeof puffer)) > 0)
+    {
+        meldung.append(puffer, static_cast<std::size_t>(gelesen));
+    }
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        return "the child ended abnormally: " + meldung;
+    }
+    return meldung;
 }
