@@ -11,7 +11,7 @@
 #include "kopflos.h"
 
 #include "modelview/spielstand.h"
-#include "view/menue.h"
+#include "view/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
