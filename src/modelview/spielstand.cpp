@@ -489,12 +489,13 @@ bool Leser::parse_error(std::size_t stelle, const std::string&, const nlohmann::
 
 } // namespace
 
-GelesenerSpielstand lies_spielstand(std::string_view text)
+Ergebnis<Spielstand> lies_spielstand(std::string_view text)
 {
     // The parser itself would step over a UTF-8 byte order mark; a save file has none.
     if (text.starts_with("\xEF\xBB\xBF"))
     {
-        return {std::nullopt, UNGUELTIG + "der Text beginnt mit einer Byte-Order-Mark" + ort(text, 0)};
+        return Ergebnis<Spielstand>::fehler(UNGUELTIG + "der Text beginnt mit einer Byte-Order-Mark" +
+                                            ort(text, 0));
     }
     std::size_t gelesen = 0;
     Leser leser(text, gelesen);
@@ -510,7 +511,7 @@ GelesenerSpielstand lies_spielstand(std::string_view text)
         {
             leser.fehler() = UNGUELTIG + "unvollständig" + ort(text, gelesen);
         }
-        return {std::nullopt, std::move(leser.fehler())};
+        return Ergebnis<Spielstand>::fehler(std::move(leser.fehler()));
     }
-    return {std::move(leser.stand()), {}};
+    return Ergebnis<Spielstand>::ok(std::move(leser.stand()));
 }

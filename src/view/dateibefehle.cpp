@@ -1,7 +1,10 @@
 #include "view/dateibefehle.h"
 
+#include "modelview/ergebnis.h"
 #include "view/view.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,20 +14,21 @@
 namespace
 {
 
-std::optional<std::string> ganz_lesen(const std::filesystem::path& pfad)
+// The whole content of a file, or the system's error text.
+Ergebnis<std::string> ganz_lesen(const std::filesystem::path& pfad)
 {
     std::ifstream datei(pfad, std::ios::binary);
     if (!datei)
     {
-        return std::nullopt;
+        return Ergebnis<std::string>::fehler(std::strerror(errno));
     }
     std::ostringstream inhalt;
     inhalt << datei.rdbuf();
     if (datei.bad() || !inhalt)
     {
-        return std::nullopt;
+        return Ergebnis<std::string>::fehler(std::strerror(errno));
     }
-    return std::move(inhalt).str();
+    return Ergebnis<std::string>::ok(std::move(inhalt).str());
 }
 
 void ordner_merken(SudokuView& app, const std::filesystem::path& pfad)
@@ -89,12 +93,12 @@ void datei_oeffnen(SudokuView& app)
     }
     ordner_merken(app, *pfad); // also when the file then fails to load
     const auto text = ganz_lesen(*pfad);
-    if (!text || !ist_utf8(*text))
+    if (!text || !ist_utf8(text.wert()))
     {
         return;
     }
     // A rejected file leaves the game as it was; the outcome is not shown.
-    app.spiel_modelview.laden(*text);
+    app.spiel_modelview.laden(text.wert());
 }
 
 void speichern_unter(SudokuView& app)

@@ -123,10 +123,10 @@ TEST(SpielstandSchreiben, LeeresZweiMalZweiGenauDreissigZeilen)
     auto spiel = SudokuSpielModelview::neu();
     spiel.neues_spiel(SpielTyp::Typ2x2);
 
-    const Ergebnis ergebnis = spiel.speichern(ordner / "leer.pzlx");
+    const Ergebnis<std::string> ergebnis = spiel.speichern(ordner / "leer.pzlx");
 
-    EXPECT_TRUE(ergebnis.erfolg);
-    EXPECT_EQ(ergebnis.text, "gespeicher");
+    EXPECT_TRUE(ergebnis.erfolg());
+    EXPECT_EQ(ergebnis.text(), "gespeicher");
     const std::string erwartet = R"({
   "version": "1.0.0",
   "spiel_type": "2x2",
@@ -167,7 +167,7 @@ TEST(SpielstandSchreiben, LeeresStartspielGenau105Zeilen)
     TempOrdner ordner;
     const auto spiel = SudokuSpielModelview::neu();
 
-    ASSERT_TRUE(spiel.speichern(ordner / "start.pzlx").erfolg);
+    ASSERT_TRUE(spiel.speichern(ordner / "start.pzlx").erfolg());
 
     const std::string datei = datei_lesen(ordner / "start.pzlx");
     EXPECT_EQ(datei, leeres_spiel_text("3x3", 9));
@@ -205,16 +205,16 @@ TEST(SpielstandRundreise, JederTypKommtGleichZurueck)
         spiel_fuellen(spiel, feld);
         const std::string erster = ordner / (label + "-1.pzlx");
         const std::string zweiter = ordner / (label + "-2.pzlx");
-        ASSERT_TRUE(spiel.speichern(erster).erfolg);
+        ASSERT_TRUE(spiel.speichern(erster).erfolg());
 
         auto geladen = SudokuSpielModelview::neu();
-        const Ergebnis ergebnis = geladen.laden(datei_lesen(erster));
-        ASSERT_TRUE(ergebnis.erfolg) << ergebnis.text;
-        EXPECT_EQ(ergebnis.text, label);
+        const Ergebnis<std::string> ergebnis = geladen.laden(datei_lesen(erster));
+        ASSERT_TRUE(ergebnis.erfolg()) << ergebnis.text();
+        EXPECT_EQ(ergebnis.text(), label);
         EXPECT_EQ(geladen.spiel_typ(), definition.spiel_typ);
         EXPECT_EQ(ansehen(geladen).werte, feld);
 
-        ASSERT_TRUE(geladen.speichern(zweiter).erfolg);
+        ASSERT_TRUE(geladen.speichern(zweiter).erfolg());
         EXPECT_EQ(datei_lesen(zweiter), datei_lesen(erster));
     }
 }
@@ -393,17 +393,17 @@ TEST_P(Laden, NimmtNurWohlgeformteSpielstaende)
 {
     const Ladefall& fall = GetParam();
 
-    const Ergebnis ergebnis = spiel.laden(fall.text);
+    const Ergebnis<std::string> ergebnis = spiel.laden(fall.text);
 
-    EXPECT_EQ(ergebnis.erfolg, fall.erfolg) << ergebnis.text;
+    EXPECT_EQ(ergebnis.erfolg(), fall.erfolg) << ergebnis.text();
     if (fall.meldung == UNGUELTIGE_DATEI)
     {
-        EXPECT_TRUE(ergebnis.text.starts_with(UNGUELTIGE_DATEI)) << ergebnis.text;
-        EXPECT_GT(ergebnis.text.size(), UNGUELTIGE_DATEI.size()) << "the message must say what is wrong";
+        EXPECT_TRUE(ergebnis.text().starts_with(UNGUELTIGE_DATEI)) << ergebnis.text();
+        EXPECT_GT(ergebnis.text().size(), UNGUELTIGE_DATEI.size()) << "the message must say what is wrong";
     }
     else
     {
-        EXPECT_EQ(ergebnis.text, fall.meldung);
+        EXPECT_EQ(ergebnis.text(), fall.meldung);
     }
     if (fall.erfolg)
     {
@@ -450,9 +450,9 @@ TEST(LadenMeldung, SagtWasUndWo)
     {
         SCOPED_TRACE(fall.text);
         auto spiel = SudokuSpielModelview::neu();
-        const Ergebnis ergebnis = spiel.laden(fall.text);
-        EXPECT_FALSE(ergebnis.erfolg);
-        EXPECT_EQ(ergebnis.text, fall.meldung);
+        const Ergebnis<std::string> ergebnis = spiel.laden(fall.text);
+        EXPECT_FALSE(ergebnis.erfolg());
+        EXPECT_EQ(ergebnis.text(), fall.meldung);
     }
 }
 
@@ -463,10 +463,10 @@ TEST(SpielstandLesen, NimmtDenGanzenBereichVonU32)
     const auto gelesen =
         lies_spielstand(R"({"version":"v","spiel_type":"t","spiel_feld":[[0,4294967295],[]]})");
 
-    ASSERT_TRUE(gelesen.stand) << gelesen.fehler;
-    EXPECT_EQ(gelesen.stand->version, "v");
-    EXPECT_EQ(gelesen.stand->spiel_type, "t");
-    EXPECT_EQ(gelesen.stand->spiel_feld, (Feld{{0, 4294967295u}, {}}));
+    ASSERT_TRUE(gelesen.erfolg()) << gelesen.meldung();
+    EXPECT_EQ(gelesen.wert().version, "v");
+    EXPECT_EQ(gelesen.wert().spiel_type, "t");
+    EXPECT_EQ(gelesen.wert().spiel_feld, (Feld{{0, 4294967295u}, {}}));
 }
 
 TEST(SpielstandLesen, HaeltVonUebergrossemFeldNurWenigFest)
@@ -475,8 +475,8 @@ TEST(SpielstandLesen, HaeltVonUebergrossemFeldNurWenigFest)
 
     const auto gelesen = lies_spielstand(stand_json("3x3", feld_json(riesig)));
 
-    ASSERT_TRUE(gelesen.stand) << gelesen.fehler;
-    const auto& feld = gelesen.stand->spiel_feld;
+    ASSERT_TRUE(gelesen.erfolg()) << gelesen.meldung();
+    const auto& feld = gelesen.wert().spiel_feld;
     EXPECT_EQ(feld.size(), GROESSTE_FELDSEITE + 1);
     for (const auto& reihe : feld)
     {

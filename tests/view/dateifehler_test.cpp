@@ -226,9 +226,9 @@ TEST_F(Dateifehler, ZielUnerreichbar)
         k.plattform.waehrend_dialog = nullptr;
 
         EXPECT_EQ(fehlerausgabe, NICHT_ERSTELLT + std::strerror(fall.nummer) + "\n");
-        const Ergebnis direkt = k.view->spiel_modelview.speichern(fall.gewaehlt.string());
-        EXPECT_FALSE(direkt.erfolg);
-        EXPECT_EQ(direkt.text, std::strerror(fall.nummer));
+        const Ergebnis<std::string> direkt = k.view->spiel_modelview.speichern(fall.gewaehlt.string());
+        EXPECT_FALSE(direkt.erfolg());
+        EXPECT_EQ(direkt.text(), std::strerror(fall.nummer));
         auto dateien_nachher = eintraege(ordner);
         if (fall.ordner_verschwindet)
         {
@@ -326,10 +326,10 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 {
                     fehler += "standard error: '" + fehlerausgabe + "'\n";
                 }
-                const Ergebnis direkt = spiel.speichern(ziel.string());
-                if (direkt.erfolg || direkt.text != std::strerror(fall.nummer))
+                const Ergebnis<std::string> direkt = spiel.speichern(ziel.string());
+                if (direkt.erfolg() || direkt.text() != std::strerror(fall.nummer))
                 {
-                    fehler += "result: " + direkt.text + "\n";
+                    fehler += "result: " + direkt.text() + "\n";
                 }
                 if (lesen(ziel) != alt)
                 {
@@ -466,9 +466,9 @@ TEST_F(Dateifehler, KeineSpieldateiLaesstSpielUnveraendert)
         else
         {
             EXPECT_EQ(anblick(k.view->spiel_modelview), vorher);
-            const Ergebnis direkt = k.view->spiel_modelview.laden(fall.text);
-            EXPECT_FALSE(direkt.erfolg);
-            EXPECT_TRUE(direkt.text.starts_with("Ungültige Datei: ")) << direkt.text;
+            const Ergebnis<std::string> direkt = k.view->spiel_modelview.laden(fall.text);
+            EXPECT_FALSE(direkt.erfolg());
+            EXPECT_TRUE(direkt.text().starts_with("Ungültige Datei: ")) << direkt.text();
         }
         EXPECT_EQ(lesen(pfad), fall.text) << "opening must not touch the file";
         k.frame();
