@@ -419,6 +419,8 @@ TEST_P(Laden, NimmtNurWohlgeformteSpielstaende)
 INSTANTIATE_TEST_SUITE_P(Faelle, Laden, testing::ValuesIn(ladefaelle()),
                          [](const testing::TestParamInfo<Ladefall>& fall) { return fall.param.name; });
 
+// The place is where the parser stood: the byte it stopped at, the last byte of a value the
+// reader refused (the closing quote of a key), or the byte that ended a number.
 TEST(LadenMeldung, SagtWasUndWo)
 {
     const struct
@@ -429,13 +431,13 @@ TEST(LadenMeldung, SagtWasUndWo)
         {"", "Ungültige Datei: der Text ist leer"},
         {"\xEF\xBB\xBF{}", "Ungültige Datei: der Text beginnt mit einer Byte-Order-Mark (Zeile 1, Spalte 1)"},
         {"{\n  \"version\": \"1.0.0\",\n  \"version\": \"2\"\n}",
-         "Ungültige Datei: \"version\" kommt doppelt vor (Zeile 3, Spalte 3)"},
+         "Ungültige Datei: \"version\" kommt doppelt vor (Zeile 3, Spalte 11)"},
         {"{\n  \"spiel_feld\": [\n    [\n      -1\n", "Ungültige Datei: ein Wert in \"spiel_feld\" ist keine "
-                                                      "ganze Zahl von 0 bis 4294967295 (Zeile 4, Spalte 7)"},
+                                                      "ganze Zahl von 0 bis 4294967295 (Zeile 4, Spalte 9)"},
         {"{\"spiel_feld\":[[1,\"a\\\"b\"]]}", "Ungültige Datei: ein Wert in \"spiel_feld\" ist keine ganze "
-                                              "Zahl von 0 bis 4294967295 (Zeile 1, Spalte 19)"},
+                                              "Zahl von 0 bis 4294967295 (Zeile 1, Spalte 24)"},
         {"{\"spiel_feld\":[[1, 1e400]]}",
-         "Ungültige Datei: Zahl außerhalb jedes Bereichs (Zeile 1, Spalte 20)"},
+         "Ungültige Datei: Zahl außerhalb jedes Bereichs (Zeile 1, Spalte 24)"},
         {R"({"version":"1","spiel_type":"2x2"})",
          "Ungültige Datei: \"spiel_feld\" fehlt (Zeile 1, Spalte 34)"},
         {"{\"version\":\"äö\",x", "Ungültige Datei: unerwartetes Zeichen \"x\" (Zeile 1, Spalte 17)"},
