@@ -80,7 +80,7 @@ bool ist_meldung_fuer_ungueltigen_text(const std::string& text)
 
 // The accepted text as nlohmann's DOM parser reads it must be the loaded game.
 void vergleiche_mit_dom(const nlohmann::json& dom, const SudokuSpielModelview& spiel,
-                        const Ergebnis& ergebnis)
+                        const Ergebnis<std::string>& ergebnis)
 {
     if (dom.is_discarded())
     {
@@ -95,7 +95,7 @@ void vergleiche_mit_dom(const nlohmann::json& dom, const SudokuSpielModelview& s
     const auto& typ = liste ? dom[1] : dom["spiel_type"];
     const auto& feld = liste ? dom[2] : dom["spiel_feld"];
     const std::string label(bezeichnung(spiel.spiel_typ()));
-    if (!typ.is_string() || typ.get<std::string>() != label || ergebnis.text != label)
+    if (!typ.is_string() || typ.get<std::string>() != label || ergebnis.text() != label)
     {
         fund("loaded type is not the file's");
     }
@@ -135,17 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     static const Anblick AUSGANG = ansehen(spiel);
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
 
-    const Ergebnis ergebnis = spiel.laden(text);
+    const Ergebnis<std::string> ergebnis = spiel.laden(text);
 
-    if (!ergebnis.erfolg)
+    if (!ergebnis.erfolg())
     {
         if (!(ansehen(spiel) == AUSGANG))
         {
             fund("a refused text changed the game");
         }
         const bool wohlgeformt =
-            ergebnis.text == "Ungültiger Spieltyp" || ergebnis.text == "Ungültige Spielfelder";
-        if (!wohlgeformt && !ist_meldung_fuer_ungueltigen_text(ergebnis.text))
+            ergebnis.text() == "Ungültiger Spieltyp" || ergebnis.text() == "Ungültige Spielfelder";
+        if (!wohlgeformt && !ist_meldung_fuer_ungueltigen_text(ergebnis.text()))
         {
             fund("a refusal with an unknown message");
         }
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     // Saving again loads back the same game and writes the same text.
     const std::string gespeichert = spielstand_text(spiel.spielstand());
     auto wieder = ausgangsspiel();
-    if (!wieder.laden(gespeichert).erfolg)
+    if (!wieder.laden(gespeichert).erfolg())
     {
         fund("the saved text of a loaded game does not load");
     }

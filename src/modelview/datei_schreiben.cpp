@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -15,18 +16,18 @@ namespace
 // The kernel gives up after as many links in one path.
 constexpr int GROESSTE_LINKKETTE = 40;
 
-std::string fehlertext(int nummer)
+Ergebnis<> fehlschlag(int nummer)
 {
-    return std::strerror(nummer);
+    return Ergebnis<>::fehler(std::strerror(nummer));
 }
 
 // A file that cannot be created is the one failure the program reports on standard error.
-std::string nicht_erstellt(int nummer)
+Ergebnis<> nicht_erstellt(int nummer)
 {
-    std::string text = fehlertext(nummer);
-    std::fprintf(stderr, "Konnte Datei nicht erstellen: %s\n", text.c_str());
+    const char* text = std::strerror(nummer);
+    std::fprintf(stderr, "Konnte Datei nicht erstellen: %s\n", text);
     std::fflush(stderr);
-    return text;
+    return Ergebnis<>::fehler(text);
 }
 
 std::string ordner_von(const std::string& pfad)
@@ -117,49 +118,48 @@ int neue_datei(const std::string& ordner, const std::string& name, std::string& 
 }
 
 // Writing in place, for targets that are not regular files.
-std::optional<std::string> direkt_schreiben(const std::string& pfad, std::string_view inhalt)
+Ergebnis<> direkt_schreiben(const std::string& pfad, std::string_view inhalt)
 {
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
     {
         return nicht_erstellt(errno);
     }
-    auto fehler = ganz_schreiben(fd, inhalt);
-    if (::close(fd) != 0 && !fehler)
+    auto ergebnis = ganz_schreiben(fd, inhalt);
+    if (::close(fd) != 0 && ergebnis)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
-    return fehler;
+    return ergebnis;
 }
 
 // Brings the new name to the disk. A folder the user may write to but not read cannot be
 // opened for this; the rename is then as durable as the file system makes it by itself.
 // Some file systems do not sync folders at all (EINVAL).
-std::optional<std::string> ordner_sichern(const std::string& ordner)
+Ergebnis<> ordner_sichern(const std::string& ordner)
 {
     const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
     {
-        return errno == EACCES ? std::nullopt : std::optional(fehlertext(errno));
+        return errno == EACCES ? Ergebnis<>::ok() : fehlschlag(errno);
     }
-    std::optional<std::string> fehler;
+    auto ergebnis = Ergebnis<>::ok();
     if (::fsync(fd) != 0 && errno != EINVAL)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
-    if (::close(fd) != 0 && !fehler)
+    if (::close(fd) != 0 && ergebnis)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
-    return fehler;
+    return ergebnis;
 }
 
 // Everything between creating the temporary file and renaming it; fd is closed on return.
-std::optional<std::string> fuellen_und_schliessen(int fd, std::string_view inhalt,
-                                                  const std::optional<struct stat>& alt)
+Ergebnis<> fuellen_und_schliessen(int fd, std::string_view inhalt, const std::optional<struct stat>& alt)
 {
-    auto fehler = ganz_schreiben(fd, inhalt);
-    if (!fehler && alt)
+    auto ergebnis = ganz_schreiben(fd, inhalt);
+    if (ergebnis && alt)
     {
         // Owner and group can only be kept where the user may set them (as root, or a group
         // the user belongs to); otherwise the file becomes the user's, as any file the user
@@ -173,24 +173,24 @@ std::optional<std::string> fuellen_und_schliessen(int fd, std::string_view inhal
         }
         if (::fchmod(fd, alt->st_mode & 07777) != 0)
         {
-            fehler = fehlertext(errno);
+            ergebnis = fehlschlag(errno);
         }
     }
-    if (!fehler && ::fsync(fd) != 0)
+    if (ergebnis && ::fsync(fd) != 0)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
     // A failed close may have lost data that fsync did not see; it is never a success.
-    if (::close(fd) != 0 && !fehler)
+    if (::close(fd) != 0 && ergebnis)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
-    return fehler;
+    return ergebnis;
 }
 
 } // namespace
 
-std::optional<std::string> ganz_schreiben(int fd, std::string_view inhalt, SchreibFunktion schreiben)
+Ergebnis<> ganz_schreiben(int fd, std::string_view inhalt, SchreibFunktion schreiben)
 {
     while (!inhalt.empty())
     {
@@ -201,18 +201,18 @@ std::optional<std::string> ganz_schreiben(int fd, std::string_view inhalt, Schre
             {
                 continue;
             }
-            return fehlertext(errno);
+            return fehlschlag(errno);
         }
         if (geschrieben == 0)
         {
-            return "failed to write whole buffer";
+            return Ergebnis<>::fehler("failed to write whole buffer");
         }
         inhalt.remove_prefix(static_cast<std::size_t>(geschrieben));
     }
-    return std::nullopt;
+    return Ergebnis<>::ok();
 }
 
-std::optional<std::string> datei_ersetzen(const std::string& pfad, std::string_view inhalt)
+Ergebnis<> datei_ersetzen(const std::string& pfad, std::string_view inhalt)
 {
     if (pfad.empty())
     {
@@ -246,15 +246,15 @@ std::optional<std::string> datei_ersetzen(const std::string& pfad, std::string_v
     {
         return nicht_erstellt(errno);
     }
-    auto fehler = fuellen_und_schliessen(fd, inhalt, ziel.alt);
-    if (!fehler && ::rename(temporaer.c_str(), ziel.pfad.c_str()) != 0)
+    auto ergebnis = fuellen_und_schliessen(fd, inhalt, ziel.alt);
+    if (ergebnis && ::rename(temporaer.c_str(), ziel.pfad.c_str()) != 0)
     {
-        fehler = fehlertext(errno);
+        ergebnis = fehlschlag(errno);
     }
-    if (fehler)
+    if (!ergebnis)
     {
         ::unlink(temporaer.c_str());
-        return fehler;
+        return ergebnis;
     }
     return ordner_sichern(ordner);
 }

@@ -3,15 +3,16 @@
 // target. Until the rename the old file stays exactly as it was.
 #pragma once
 
+#include "modelview/ergebnis.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <sys/types.h>
 #include <unistd.h>
 
-// Writes inhalt to pfad. No value on success, otherwise the system's error text. When the
+// Writes inhalt to pfad. On failure the system's error text. When the
 // file cannot be created (folder missing, no rights, a read-only existing file), that text
 // also goes to standard error as "Konnte Datei nicht erstellen: " and the text.
 //
@@ -19,11 +20,10 @@
 // those of any newly created file (0666 less the umask); a symbolic link stays a link and the
 // file it points to gets the content; a target that is not a regular file (a FIFO, a
 // device) is written in place, since renaming over it would replace the node itself.
-std::optional<std::string> datei_ersetzen(const std::string& pfad, std::string_view inhalt);
+Ergebnis<> datei_ersetzen(const std::string& pfad, std::string_view inhalt);
 
 // The write loop: repeats partial writes, retries interrupted ones, and fails with
 // "failed to write whole buffer" when a write takes no bytes. schreiben stands in for
 // ::write in tests.
 using SchreibFunktion = ssize_t (*)(int, const void*, std::size_t);
-std::optional<std::string> ganz_schreiben(int fd, std::string_view inhalt,
-                                          SchreibFunktion schreiben = ::write);
+Ergebnis<> ganz_schreiben(int fd, std::string_view inhalt, SchreibFunktion schreiben = ::write);

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 // Sections: writing, places in the text, the reader.
@@ -29,8 +29,8 @@ namespace
 
 const std::string UNGUELTIG = "Ungültige Datei: ";
 
-// A pointer into the text that records how many bytes the parser has taken, so that a
-// refusal inside a handler callback can say where it happened. The parser only moves it
+// A pointer into the text that counts the bytes the parser has taken, so that a refusal
+// inside a handler callback can say how far the parser had read. The parser only moves it
 // forward, one byte at a time.
 class ZaehlenderZeiger
 {
@@ -42,16 +42,13 @@ class ZaehlenderZeiger
     using reference = const char&;
 
     ZaehlenderZeiger() = default;
-    ZaehlenderZeiger(const char* stelle, const char* anfang, std::size_t* gelesen)
-        : stelle_(stelle), anfang_(anfang), gelesen_(gelesen)
-    {
-    }
+    ZaehlenderZeiger(const char* stelle, std::size_t* gelesen) : stelle_(stelle), gelesen_(gelesen) {}
 
     reference operator*() const { return *stelle_; }
     ZaehlenderZeiger& operator++()
     {
         ++stelle_;
-        *gelesen_ = static_cast<std::size_t>(stelle_ - anfang_);
+        ++*gelesen_;
         return *this;
     }
     ZaehlenderZeiger operator++(int)
@@ -67,15 +64,16 @@ class ZaehlenderZeiger
 
   private:
     const char* stelle_ = nullptr;
-    const char* anfang_ = nullptr;
     std::size_t* gelesen_ = nullptr;
 };
 
-// " (Zeile L, Spalte C)" for the byte at index stelle. Columns count characters, so the
-// bytes of one UTF-8 sequence count once.
-std::string ort(std::string_view text, std::size_t stelle)
+// " (Zeile L, Spalte C)" for where the parser stood after taking gelesen bytes: the last byte
+// it took (the whole text: just past its end). That is the byte it complained about, the
+// last byte of the value a handler refused, or, after a number, the byte that ended it.
+// Columns count characters, so the bytes of one UTF-8 sequence count once.
+std::string ort(std::string_view text, std::size_t gelesen)
 {
-    stelle = std::min(stelle, text.size());
+    const std::size_t stelle = gelesen > text.size() ? text.size() : (gelesen > 0 ? gelesen - 1 : 0);
     std::size_t zeile = 1;
     std::size_t spalte = 1;
     for (std::size_t i = 0; i < stelle; ++i)
@@ -94,83 +92,9 @@ std::string ort(std::string_view text, std::size_t stelle)
     return " (Zeile " + std::to_string(zeile) + ", Spalte " + std::to_string(spalte) + ")";
 }
 
-enum class Token : std::uint8_t
+// How the parser's own complaint reads in German: the byte it stopped at.
+std::string beschreibe_zeichen(unsigned char c)
 {
-    Klammer, // one of [ ] { }
-    Text,    // a string or a key, quotes included
-    Zahl,
-    Wort, // true, false, null
-};
-
-bool in_zahl(char c)
-{
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-bool in_wort(char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-// Whether the quote at index i is escaped: an odd number of backslashes stands before it.
-bool maskiert(std::string_view text, std::size_t i)
-{
-    std::size_t striche = 0;
-    while (i > striche && text[i - striche - 1] == '\\')
-    {
-        ++striche;
-    }
-    return striche % 2 == 1;
-}
-
-// The index of the first byte of the token the parser has just read, given how many bytes
-// it has taken. After a number it has taken one byte more to see where the number ends;
-// the characters before any token are never part of a number or a word, so walking back
-// over them finds the start either way.
-std::size_t token_anfang(std::string_view text, std::size_t gelesen, Token art)
-{
-    if (gelesen == 0 || text.empty())
-    {
-        return 0;
-    }
-    std::size_t i = std::min(gelesen, text.size()) - 1;
-    switch (art)
-    {
-    case Token::Klammer:
-        return i;
-    case Token::Text:
-        // i is the closing quote; inside a valid string every quote is escaped.
-        while (i > 0)
-        {
-            --i;
-            if (text[i] == '"' && !maskiert(text, i))
-            {
-                return i;
-            }
-        }
-        return 0;
-    case Token::Zahl:
-    case Token::Wort:
-    {
-        const auto gehoert_dazu = art == Token::Zahl ? in_zahl : in_wort;
-        if (!gehoert_dazu(text[i]) && i > 0)
-        {
-            --i;
-        }
-        while (i > 0 && gehoert_dazu(text[i - 1]))
-        {
-            --i;
-        }
-        return i;
-    }
-    }
-    return i;
-}
-
-// How the parser's own complaint reads in German: the byte it stopped at, or the end.
-std::string beschreibe_zeichen(std::string_view text, std::size_t stelle)
-{
-    const auto c = static_cast<unsigned char>(text[stelle]);
     if (c > 0x20 && c < 0x7F)
     {
         return std::string("unerwartetes Zeichen \"") + static_cast<char>(c) + "\"";
@@ -222,24 +146,24 @@ class Leser
     // Set once the handler or the parser has refused the text.
     std::string& fehler() { return fehler_; }
 
-    bool null() { return wert(Art::Anderes, Token::Wort); }
-    bool boolean(bool) { return wert(Art::Anderes, Token::Wort); }
+    bool null() { return wert(Art::Anderes); }
+    bool boolean(bool) { return wert(Art::Anderes); }
     // The parser reports a number with a minus sign here, -0 included.
-    bool number_integer(std::int64_t) { return wert(Art::Zahl, Token::Zahl); }
+    bool number_integer(std::int64_t) { return wert(Art::Zahl); }
     bool number_unsigned(std::uint64_t zahl)
     {
         if (zahl > std::numeric_limits<std::uint32_t>::max())
         {
-            return wert(Art::Zahl, Token::Zahl);
+            return wert(Art::Zahl);
         }
-        return wert(Art::Zahl, Token::Zahl, nullptr, static_cast<std::uint32_t>(zahl));
+        return wert(Art::Zahl, nullptr, static_cast<std::uint32_t>(zahl));
     }
     // A fraction, an exponent, or an integer beyond 64 bits.
-    bool number_float(double, const std::string&) { return wert(Art::Zahl, Token::Zahl); }
-    bool string(std::string& text) { return wert(Art::Text, Token::Text, &text); }
-    bool binary(nlohmann::json::binary_t&) { return ablehnen("Binärdaten", Token::Klammer); }
-    bool start_object(std::size_t) { return wert(Art::Objekt, Token::Klammer); }
-    bool start_array(std::size_t) { return wert(Art::Liste, Token::Klammer); }
+    bool number_float(double, const std::string&) { return wert(Art::Zahl); }
+    bool string(std::string& text) { return wert(Art::Text, &text); }
+    bool binary(nlohmann::json::binary_t&) { return ablehnen("Binärdaten"); }
+    bool start_object(std::size_t) { return wert(Art::Objekt); }
+    bool start_array(std::size_t) { return wert(Art::Liste); }
     bool key(std::string& schluessel);
     bool end_object();
     bool end_array();
@@ -264,9 +188,9 @@ class Leser
         Fertig,    // the value is complete; only whitespace may follow
     };
 
-    bool wert(Art art, Token token, std::string* text = nullptr, std::optional<std::uint32_t> zahl = {});
-    bool mitglied_wert(Art art, Token token, std::string* text);
-    bool ablehnen(const std::string& was, Token token);
+    bool wert(Art art, std::string* text = nullptr, std::optional<std::uint32_t> zahl = {});
+    bool mitglied_wert(Art art, std::string* text);
+    bool ablehnen(const std::string& was);
 
     std::string_view text_;
     const std::size_t& gelesen_; // bytes the parser has taken so far
@@ -280,16 +204,15 @@ class Leser
     std::array<bool, 3> gesehen_{};       // members of the object form seen so far
     std::size_t ueberspringen_ = 0;       // > 0: depth inside a skipped member's value
     bool zeile_behalten_ = false;         // the current row is stored, not only counted
-    std::size_t ende_ = 0;                // index just past the value, once Fertig
 };
 
-bool Leser::ablehnen(const std::string& was, Token token)
+bool Leser::ablehnen(const std::string& was)
 {
-    fehler_ = UNGUELTIG + was + ort(text_, token_anfang(text_, gelesen_, token));
+    fehler_ = UNGUELTIG + was + ort(text_, gelesen_);
     return false;
 }
 
-bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uint32_t> zahl)
+bool Leser::wert(Art art, std::string* text, std::optional<std::uint32_t> zahl)
 {
     const bool behaelter = art == Art::Objekt || art == Art::Liste;
     if (ueberspringen_ > 0)
@@ -314,14 +237,14 @@ bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uin
             listenform_ = true;
             return true;
         }
-        return ablehnen("erwartet wird ein Objekt mit \"version\", \"spiel_type\" und \"spiel_feld\"", token);
+        return ablehnen("erwartet wird ein Objekt mit \"version\", \"spiel_type\" und \"spiel_feld\"");
     case Zustand::Objekt:
     case Zustand::Liste:
-        return mitglied_wert(art, token, text);
+        return mitglied_wert(art, text);
     case Zustand::Feld:
         if (art != Art::Liste)
         {
-            return ablehnen("eine Zeile in \"spiel_feld\" ist keine Liste", token);
+            return ablehnen("eine Zeile in \"spiel_feld\" ist keine Liste");
         }
         zustand_ = Zustand::FeldZeile;
         zeile_behalten_ = stand_.spiel_feld.size() <= GROESSTE_FELDSEITE;
@@ -333,7 +256,7 @@ bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uin
     case Zustand::FeldZeile:
         if (art != Art::Zahl || !zahl)
         {
-            return ablehnen("ein Wert in \"spiel_feld\" ist keine ganze Zahl von 0 bis 4294967295", token);
+            return ablehnen("ein Wert in \"spiel_feld\" ist keine ganze Zahl von 0 bis 4294967295");
         }
         if (zeile_behalten_ && stand_.spiel_feld.back().size() <= GROESSTE_FELDSEITE)
         {
@@ -343,17 +266,17 @@ bool Leser::wert(Art art, Token token, std::string* text, std::optional<std::uin
     case Zustand::Fertig:
         break;
     }
-    return ablehnen("weiterer Wert", token);
+    return ablehnen("weiterer Wert");
 }
 
-bool Leser::mitglied_wert(Art art, Token token, std::string* text)
+bool Leser::mitglied_wert(Art art, std::string* text)
 {
     Mitglied mitglied = mitglied_;
     if (zustand_ == Zustand::Liste)
     {
         if (element_ == NAMEN.size())
         {
-            return ablehnen("die Liste hat mehr als drei Werte", token);
+            return ablehnen("die Liste hat mehr als drei Werte");
         }
         mitglied = static_cast<Mitglied>(element_++);
     }
@@ -363,14 +286,14 @@ bool Leser::mitglied_wert(Art art, Token token, std::string* text)
     case Mitglied::Typ:
         if (art != Art::Text)
         {
-            return ablehnen(name_in_anfuehrung(mitglied) + " ist kein Text", token);
+            return ablehnen(name_in_anfuehrung(mitglied) + " ist kein Text");
         }
         (mitglied == Mitglied::Version ? stand_.version : stand_.spiel_type) = std::move(*text);
         return true;
     case Mitglied::Feld:
         if (art != Art::Liste)
         {
-            return ablehnen("\"spiel_feld\" ist keine Liste von Zeilen", token);
+            return ablehnen("\"spiel_feld\" ist keine Liste von Zeilen");
         }
         zustand_ = Zustand::Feld;
         return true;
@@ -400,7 +323,7 @@ bool Leser::key(std::string& schluessel)
     auto& gesehen = gesehen_[static_cast<std::size_t>(mitglied_)];
     if (gesehen)
     {
-        return ablehnen(name_in_anfuehrung(mitglied_) + " kommt doppelt vor", Token::Text);
+        return ablehnen(name_in_anfuehrung(mitglied_) + " kommt doppelt vor");
     }
     gesehen = true;
     return true;
@@ -419,11 +342,10 @@ bool Leser::end_object()
     {
         if (!gesehen_[i])
         {
-            return ablehnen(name_in_anfuehrung(static_cast<Mitglied>(i)) + " fehlt", Token::Klammer);
+            return ablehnen(name_in_anfuehrung(static_cast<Mitglied>(i)) + " fehlt");
         }
     }
     zustand_ = Zustand::Fertig;
-    ende_ = gelesen_;
     return true;
 }
 
@@ -445,62 +367,58 @@ bool Leser::end_array()
     case Zustand::Liste:
         if (element_ < NAMEN.size())
         {
-            return ablehnen("die Liste hat weniger als drei Werte", Token::Klammer);
+            return ablehnen("die Liste hat weniger als drei Werte");
         }
         zustand_ = Zustand::Fertig;
-        ende_ = gelesen_;
         return true;
     default:
         break;
     }
-    return ablehnen("unerwartete Klammer", Token::Klammer);
+    return ablehnen("unerwartete Klammer");
 }
 
 bool Leser::parse_error(std::size_t stelle, const std::string&, const nlohmann::json::exception& ausnahme)
 {
+    // stelle counts the bytes the parser has taken, the one it stopped at included; at the end
+    // of the text it counts one more.
     if (text_.find_first_not_of(" \t\n\r") == std::string_view::npos)
     {
         fehler_ = UNGUELTIG + (text_.empty() ? "der Text ist leer" : "der Text enthält nur Leerraum");
-        return false;
     }
-    if (zustand_ == Zustand::Fertig)
+    else if (zustand_ == Zustand::Fertig)
     {
-        const auto rest = text_.find_first_not_of(" \t\n\r", ende_);
-        fehler_ = UNGUELTIG + "nach dem Ende folgt weiterer Text" + ort(text_, rest);
-        return false;
+        fehler_ = UNGUELTIG + "nach dem Ende folgt weiterer Text" + ort(text_, stelle);
     }
-    // stelle counts the bytes the parser has taken, the one it stopped at included; at the
-    // end of the text it counts one more.
-    if (stelle == 0 || stelle > text_.size())
+    else if (stelle == 0 || stelle > text_.size())
     {
-        fehler_ = UNGUELTIG + "der Text endet vorzeitig" + ort(text_, text_.size());
-        return false;
+        fehler_ = UNGUELTIG + "der Text endet vorzeitig" + ort(text_, stelle);
     }
-    // 406: a number too large even for a double; stelle is then just past it.
-    if (ausnahme.id == 406)
+    else if (ausnahme.id == 406) // a number too large even for a double
     {
-        fehler_ = UNGUELTIG + "Zahl außerhalb jedes Bereichs" +
-                  ort(text_, token_anfang(text_, stelle, Token::Zahl));
-        return false;
+        fehler_ = UNGUELTIG + "Zahl außerhalb jedes Bereichs" + ort(text_, stelle);
     }
-    fehler_ = UNGUELTIG + beschreibe_zeichen(text_, stelle - 1) + ort(text_, stelle - 1);
+    else
+    {
+        fehler_ = UNGUELTIG + beschreibe_zeichen(static_cast<unsigned char>(text_[stelle - 1])) +
+                  ort(text_, stelle);
+    }
     return false;
 }
 
 } // namespace
 
-GelesenerSpielstand lies_spielstand(std::string_view text)
+Ergebnis<Spielstand> lies_spielstand(std::string_view text)
 {
     // The parser itself would step over a UTF-8 byte order mark; a save file has none.
     if (text.starts_with("\xEF\xBB\xBF"))
     {
-        return {std::nullopt, UNGUELTIG + "der Text beginnt mit einer Byte-Order-Mark" + ort(text, 0)};
+        return Ergebnis<Spielstand>::fehler(UNGUELTIG + "der Text beginnt mit einer Byte-Order-Mark" +
+                                            ort(text, 1));
     }
     std::size_t gelesen = 0;
     Leser leser(text, gelesen);
-    const char* anfang = text.data();
-    const ZaehlenderZeiger erstes(anfang, anfang, &gelesen);
-    const ZaehlenderZeiger ende(anfang + text.size(), anfang, &gelesen);
+    const ZaehlenderZeiger erstes(text.data(), &gelesen);
+    const ZaehlenderZeiger ende(text.data() + text.size(), &gelesen);
     const bool gelungen =
         nlohmann::json::sax_parse(erstes, ende, &leser, nlohmann::json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
@@ -510,7 +428,7 @@ GelesenerSpielstand lies_spielstand(std::string_view text)
         {
             leser.fehler() = UNGUELTIG + "unvollständig" + ort(text, gelesen);
         }
-        return {std::nullopt, std::move(leser.fehler())};
+        return Ergebnis<Spielstand>::fehler(std::move(leser.fehler()));
     }
-    return {std::move(leser.stand()), {}};
+    return Ergebnis<Spielstand>::ok(std::move(leser.stand()));
 }

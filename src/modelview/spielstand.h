@@ -2,9 +2,10 @@
 // reader that takes nothing but a well-formed record and says what is wrong and where.
 #pragma once
 
+#include "modelview/ergebnis.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,10 @@ std::string spielstand_text(const Spielstand& stand);
 // hostile text can make the reader take stays small.
 inline constexpr std::size_t GROESSTE_FELDSEITE = 21;
 
-struct GelesenerSpielstand
-{
-    std::optional<Spielstand> stand; // set when the text is a well-formed record
-    std::string fehler;              // otherwise "Ungültige Datei: ..." with line and column
-};
-
 // Reads one JSON object with the members version (string), spiel_type (string) and
 // spiel_feld (array of arrays of integers 0 .. 4294967295) in any order, other members
 // skipped; or an array of exactly these three values in this order. Only blank, tab, line
 // feed and carriage return may stand around it. Type label and board shape are not checked.
-GelesenerSpielstand lies_spielstand(std::string_view text);
+// A malformed text fails with "Ungültige Datei: ", what is wrong, and the line and column the
+// parser had reached.
+Ergebnis<Spielstand> lies_spielstand(std::string_view text);

@@ -114,28 +114,28 @@ Spielstand SudokuSpielModelview::spielstand() const
         });
 }
 
-Ergebnis SudokuSpielModelview::speichern(const std::string& pfad) const
+Ergebnis<std::string> SudokuSpielModelview::speichern(const std::string& pfad) const
 {
     const std::string text = spielstand_text(spielstand());
-    if (auto fehler = datei_ersetzen(pfad, text))
+    if (const auto geschrieben = datei_ersetzen(pfad, text); !geschrieben)
     {
-        return Ergebnis::fehler(std::move(*fehler));
+        return Ergebnis<std::string>::fehler(geschrieben.meldung());
     }
-    return Ergebnis::ok("gespeicher");
+    return Ergebnis<std::string>::ok("gespeicher");
 }
 
-Ergebnis SudokuSpielModelview::laden(std::string_view text)
+Ergebnis<std::string> SudokuSpielModelview::laden(std::string_view text)
 {
-    auto gelesen = lies_spielstand(text);
-    if (!gelesen.stand)
+    const auto gelesen = lies_spielstand(text);
+    if (!gelesen)
     {
-        return Ergebnis::fehler(std::move(gelesen.fehler));
+        return Ergebnis<std::string>::fehler(gelesen.meldung());
     }
-    const Spielstand& stand = *gelesen.stand;
+    const Spielstand& stand = gelesen.wert();
     const auto typ = aus_bezeichnung(stand.spiel_type);
     if (!typ)
     {
-        return Ergebnis::fehler("Ungültiger Spieltyp");
+        return Ergebnis<std::string>::fehler("Ungültiger Spieltyp");
     }
 
     // Everything is checked before the game is touched. A value above N is refused too: the
@@ -153,7 +153,7 @@ Ergebnis SudokuSpielModelview::laden(std::string_view text)
     }
     if (!passt)
     {
-        return Ergebnis::fehler("Ungültige Spielfelder");
+        return Ergebnis<std::string>::fehler("Ungültige Spielfelder");
     }
 
     neues_spiel(*typ);
@@ -164,5 +164,5 @@ Ergebnis SudokuSpielModelview::laden(std::string_view text)
             setze_wert(zeile, spalte, stand.spiel_feld[zeile][spalte]);
         }
     }
-    return Ergebnis::ok(std::string(bezeichnung(*typ)));
+    return Ergebnis<std::string>::ok(std::string(bezeichnung(*typ)));
 }

@@ -48,13 +48,13 @@ class SudokuSpielModelview
     // Writes the game to pfad; a failure never leaves a half-written file there. Success
     // "gespeicher", or a failure with the system's error text. The lock is held only while
     // the text is built.
-    Ergebnis speichern(const std::string& pfad) const;
+    Ergebnis<std::string> speichern(const std::string& pfad) const;
 
     // Replaces the game by the one in text, the whole content of a save file: an empty game
     // of its type, then every value entered row by row. Success with the type's label, or a
     // failure with its message ("Ungültiger Spieltyp", "Ungültige Spielfelder", or
     // "Ungültige Datei: ..." for malformed text), and then the game is unchanged.
-    Ergebnis laden(std::string_view text);
+    Ergebnis<std::string> laden(std::string_view text);
 
   private:
     using Spiel = Geschuetzt<SudokuSpielfeld>;

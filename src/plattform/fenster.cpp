@@ -1,5 +1,7 @@
 #include "plattform/fenster.h"
 
+#include "view/frame.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
@@ -24,10 +26,6 @@ const Eingaben::Modifikatoren MODIFIKATOREN{{GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIG
                                             {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
                                             {GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT},
                                             {GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER}};
-
-// A frame that keeps asking for new font sizes is built at most this many times more before it
-// is shown as it is; the atlas catches up in the next frame.
-constexpr int MAX_WIEDERHOLUNGEN = 2;
 
 std::string letzter_glfw_fehler = "unknown error";
 
@@ -323,24 +321,13 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 
 bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& frame)
 {
-    for (int wiederholung = 0;; ++wiederholung)
-    {
-        neuer_frame(schriften);
-        frame();
-        ImGui::Render();
-        if (!schriften.neu_bauen_noetig())
+    return ::frame_bauen(
+        schriften, [&] { neuer_frame(schriften); }, frame,
+        []
         {
-            return true;
-        }
-        if (wiederholung == MAX_WIEDERHOLUNGEN)
-        {
-            return false;
-        }
-        // The draw data just built points into the old atlas; it is dropped, not shown.
-        schriften.neu_bauen();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        });
 }
 
 void Fenster::neuer_frame(Schriften& schriften)

@@ -1,12 +1,6 @@
-// The menu bar with its three menus, and the file commands behind "Datei": opening and
-// saving games through the platform's native file dialog.
+// The menu bar with its three menus "Datei", "Ansicht" and "Hilfe". The file commands behind
+// "Datei" live in dateibefehle.
 #pragma once
-
-#include "view/plattform.h"
-
-#include <filesystem>
-#include <optional>
-#include <string_view>
 
 class SudokuView;
 
@@ -15,16 +9,3 @@ void menue_leiste(SudokuView& app);
 void datei_menue(SudokuView& app);
 void ansicht_menue(SudokuView& app);
 void hilfe_menue(SudokuView& app);
-
-// Settings shared by both dialogs: start in letzter_ordner (else "."), save files first.
-DateiDialogEinstellungen datei_dialog(const std::optional<std::filesystem::path>& letzter_ordner);
-
-void datei_oeffnen(SudokuView& app);
-void speichern_unter(SudokuView& app);
-
-// The chosen name with its extension set to "pzlx": spiel -> spiel.pzlx, spiel.txt -> spiel.pzlx,
-// a.b.c -> a.b.pzlx; a dot that starts the name begins no extension (.spiel -> .spiel.pzlx).
-std::filesystem::path mit_endung_pzlx(std::filesystem::path pfad);
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool ist_utf8(std::string_view text);

@@ -13,6 +13,10 @@
 
 inline constexpr float PANEL_BREITE = 150.0f;    // default width
 inline constexpr float PANEL_MIN_BREITE = 96.0f; // narrowest a player can drag it
+// The control panel's width in the first frame, before there are fonts to measure it with: as
+// wide as its widest caption needs in the 15-point text font (steuerung_mindestbreite(), about
+// 172 points), and a few points to spare.
+inline constexpr float STEUERUNG_ERSTE_BREITE = 176.0f;
 inline constexpr double ZOOM_MIN = 0.8;
 inline constexpr double ZOOM_MAX = 3.0;
 

@@ -87,15 +87,21 @@ void box_linien(ImDrawList& l, RahmenPosition k, ImVec2 a, ImVec2 b)
 
 } // namespace
 
+float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse)
+{
+    return static_cast<float>(std::max(block_zeilen, block_spalten)) * symbolgroesse;
+}
+
 Pinsel Pinsel::fuer(const SudokuLayoutModelview& layout, Schriften& schriften, float seite)
 {
     Pinsel pinsel;
     pinsel.seite = seite;
-    pinsel.font = schriften.symbol(0.8f * seite);
+    pinsel.font = schriften.symbol(SCHRIFTANTEIL * seite);
     pinsel.pro_punkt = schriften.skalierung();
-    // 0.8 x seite, rounded up to whole physical pixels: drawn at the size it was rasterised
-    // at, every glyph lands 1:1 on the screen.
-    pinsel.schriftgroesse = static_cast<float>(schriften.pixel_fuer(0.8f * seite)) / pinsel.pro_punkt;
+    // SCHRIFTANTEIL x seite, rounded up to whole physical pixels: drawn at the size it was
+    // rasterised at, every glyph lands 1:1 on the screen.
+    pinsel.schriftgroesse =
+        static_cast<float>(schriften.pixel_fuer(SCHRIFTANTEIL * seite)) / pinsel.pro_punkt;
     for (std::size_t i = 0; i < SYMBOLE.size(); ++i)
     {
         const char text[2] = {SYMBOLE[i], '\0'};
@@ -115,8 +121,7 @@ Malen Malen::fuer(const Brett& brett)
     malen.block_zeilen = brett.spiel.block_zeilen();
     malen.block_spalten = brett.spiel.block_spalten();
     const float u = brett.layout.symbolgroesse();
-    // The maximum is taken on the counts, before the multiplication.
-    malen.zellseite = static_cast<float>(std::max(malen.block_zeilen, malen.block_spalten)) * u;
+    malen.zellseite = ::zellseite(malen.block_zeilen, malen.block_spalten, u);
     malen.hintergrund = farbe(brett.layout.hintergrundfarbe());
     malen.klein = Pinsel::fuer(brett.layout, brett.schriften, u);
     malen.gross = Pinsel::fuer(brett.layout, brett.schriften, malen.zellseite);

@@ -21,6 +21,13 @@ inline constexpr Farbe GITTERFARBE{139, 0, 0, 255};
 
 inline constexpr float LINIENBREITE = 2.0f; // outlines, box lines and the board frame
 
+// A symbol's text is this much of its square's side high.
+inline constexpr float SCHRIFTANTEIL = 0.8f;
+
+// The side of a cell: max(block_zeilen, block_spalten) symbol squares. The maximum is taken on
+// the counts, before the multiplication.
+float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse);
+
 // The toolkit's answer for one symbol square.
 struct KnopfAntwort
 {
@@ -45,7 +52,7 @@ struct Brett
 struct Pinsel
 {
     float seite = 0;                              // side of the square, in points
-    float schriftgroesse = 0;                     // 0.8 x seite
+    float schriftgroesse = 0;                     // SCHRIFTANTEIL x seite
     ImFont* font = nullptr;                       // rasterised at that size
     float pro_punkt = 1;                          // physical pixels per point: text lands on whole pixels
     std::array<ImVec2, SYMBOLE.size()> versatz{}; // each symbol's text, centred in the square

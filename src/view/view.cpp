@@ -10,6 +10,26 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace
+{
+
+// The menu bar is one line of the text font high, and never lower than this.
+constexpr float MENUELEISTE_MIN = 20.0f;
+
+// Room beyond the board in the first window, so that no scroll bar shows.
+constexpr float SPIELRAUM = 4.0f;
+
+// The side of a cell of the start game at the start zoom, from the defaults the application
+// object starts with.
+float start_zellseite()
+{
+    const auto spiel = SudokuSpielModelview::neu();
+    return zellseite(spiel.block_zeilen(), spiel.block_spalten(),
+                     SudokuLayoutModelview::neu().symbolgroesse());
+}
+
+} // namespace
+
 ImTextureID icon_laden(Plattform& plattform)
 {
     const auto png = programmbild_png();
@@ -46,6 +66,24 @@ ImVec4 SudokuView::klarfarbe()
     return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
 }
 
+ImVec2 SudokuView::erste_groesse()
+{
+    const auto spiel = SudokuSpielModelview::neu();
+    const float seite = start_zellseite();
+    // The central area: the board with its frame, inside the area's margin.
+    const float breite = static_cast<float>(spiel.spalten()) * seite + 2 * LINIENBREITE + 2 * RAND;
+    const float hoehe = static_cast<float>(spiel.zeilen()) * seite + 2 * LINIENBREITE + 2 * RAND;
+    // A menu bar of the toolkit's standard height, as the first frame will lay it out.
+    const float menueleiste =
+        std::max(MENUELEISTE_MIN, Schriften::TEXTGROESSE + 2 * ImGuiStyle().FramePadding.y);
+    return {PANEL_BREITE + breite + STEUERUNG_ERSTE_BREITE + SPIELRAUM, menueleiste + hoehe + SPIELRAUM};
+}
+
+std::array<float, 2> SudokuView::erste_symbolgroessen()
+{
+    return {SCHRIFTANTEIL * SudokuLayoutModelview::neu().symbolgroesse(), SCHRIFTANTEIL * start_zellseite()};
+}
+
 void SudokuView::aktualisiere()
 {
     if (!ueber_icon)
@@ -67,7 +105,7 @@ void SudokuView::aktualisiere()
                                                ImGuiWindowFlags_NoBringToFrontOnFocus;
 
     // Top panel: the menu bar across the full width (and the about dialog while it is open).
-    const float oben = std::max(20.0f, ImGui::GetFrameHeight());
+    const float oben = std::max(MENUELEISTE_MIN, ImGui::GetFrameHeight());
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(anzeige.x, oben));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);

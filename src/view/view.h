@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ class SudokuView
     // The window's clear colour, premultiplied: RGB(12, 12, 12) at alpha 180. The panels cover
     // the whole window, so it never shows.
     static ImVec4 klarfarbe();
+
+    // What the first frame needs, known before there is a window or a font: the size in points
+    // that shows the start game ("3x3" at zoom 1) whole beside both panels and below the menu
+    // bar, and the symbol sizes in points its board asks the fonts for (the squares of an empty
+    // cell and the one square of a filled cell).
+    static ImVec2 erste_groesse();
+    static std::array<float, 2> erste_symbolgroessen();
 
     static constexpr float RAND = 8.0f; // inner margin of the central area
 

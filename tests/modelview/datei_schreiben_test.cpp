@@ -97,11 +97,11 @@ class DateiSchreiben : public testing::Test
 TEST_F(DateiSchreiben, NeueDateiBekommtRechteWieJedeNeueDatei)
 {
     const mode_t vorher = ::umask(027);
-    const Ergebnis ergebnis = spiel.speichern(ordner / "neu.pzlx");
+    const Ergebnis<std::string> ergebnis = spiel.speichern(ordner / "neu.pzlx");
     ::umask(vorher);
 
-    EXPECT_TRUE(ergebnis.erfolg);
-    EXPECT_EQ(ergebnis.text, "gespeicher");
+    EXPECT_TRUE(ergebnis.erfolg());
+    EXPECT_EQ(ergebnis.text(), "gespeicher");
     EXPECT_EQ(datei_lesen(ordner / "neu.pzlx"), text());
     EXPECT_EQ(rechte(ordner / "neu.pzlx"), 0640u);
     EXPECT_EQ(eintraege(ordner.pfad()), std::set<std::string>{"neu.pzlx"});
@@ -113,9 +113,9 @@ TEST_F(DateiSchreiben, ErsetztLaengereDateiGanzUndBehaeltIhreRechte)
     datei_anlegen(pfad, std::string(5000, 'x'));
     ::chmod(pfad.c_str(), 0604);
 
-    const Ergebnis ergebnis = spiel.speichern(pfad);
+    const Ergebnis<std::string> ergebnis = spiel.speichern(pfad);
 
-    EXPECT_TRUE(ergebnis.erfolg) << ergebnis.text;
+    EXPECT_TRUE(ergebnis.erfolg()) << ergebnis.text();
     EXPECT_EQ(datei_lesen(pfad), text());
     EXPECT_EQ(rechte(pfad), 0604u);
     EXPECT_EQ(eintraege(ordner.pfad()), std::set<std::string>{"alt.pzlx"});
@@ -145,11 +145,11 @@ TEST_F(DateiSchreiben, ErstellenScheitertMitSystemtextUndZeileAufStderr)
     {
         SCOPED_TRACE(fall.name);
         testing::internal::CaptureStderr();
-        const Ergebnis ergebnis = spiel.speichern(fall.pfad);
+        const Ergebnis<std::string> ergebnis = spiel.speichern(fall.pfad);
         const std::string fehlerausgabe = testing::internal::GetCapturedStderr();
 
-        EXPECT_FALSE(ergebnis.erfolg);
-        EXPECT_EQ(ergebnis.text, std::strerror(fall.nummer));
+        EXPECT_FALSE(ergebnis.erfolg());
+        EXPECT_EQ(ergebnis.text(), std::strerror(fall.nummer));
         EXPECT_EQ(fehlerausgabe,
                   "Konnte Datei nicht erstellen: " + std::string(std::strerror(fall.nummer)) + "\n");
         EXPECT_EQ(eintraege(ordner.pfad()), vorher);
@@ -170,13 +170,14 @@ TEST_F(DateiSchreiben, NurLesbarerOrdnerNimmtNichtsAuf)
         {
             Pruefliste pruefe;
             testing::internal::CaptureStderr();
-            const Ergebnis neu = spiel.speichern(gesperrt + "/neu.pzlx");
+            const Ergebnis<std::string> neu = spiel.speichern(gesperrt + "/neu.pzlx");
             // The old file could only be overwritten in place, which a failure would leave cut
             // short; it is refused instead.
-            const Ergebnis alt = spiel.speichern(gesperrt + "/alt.pzlx");
+            const Ergebnis<std::string> alt = spiel.speichern(gesperrt + "/alt.pzlx");
             const std::string fehlerausgabe = testing::internal::GetCapturedStderr();
-            pruefe.erwarte(!neu.erfolg && neu.text == std::strerror(EACCES), "new file: " + neu.text);
-            pruefe.erwarte(!alt.erfolg && alt.text == std::strerror(EACCES), "existing file: " + alt.text);
+            pruefe.erwarte(!neu.erfolg() && neu.text() == std::strerror(EACCES), "new file: " + neu.text());
+            pruefe.erwarte(!alt.erfolg() && alt.text() == std::strerror(EACCES),
+                           "existing file: " + alt.text());
             pruefe.erwarte(fehlerausgabe == ERSTELLEN_VERWEIGERT + ERSTELLEN_VERWEIGERT,
                            "stderr: " + fehlerausgabe);
             return pruefe.fehler;
@@ -210,10 +211,10 @@ TEST_F(DateiSchreiben, NurLesbareDateiBleibtWieSieWar)
             datei_anlegen(pfad, "alter Stand");
             ::chmod(pfad.c_str(), 0444);
             testing::internal::CaptureStderr();
-            const Ergebnis ergebnis = spiel.speichern(pfad);
+            const Ergebnis<std::string> ergebnis = spiel.speichern(pfad);
             const std::string fehlerausgabe = testing::internal::GetCapturedStderr();
-            pruefe.erwarte(!ergebnis.erfolg && ergebnis.text == std::strerror(EACCES),
-                           "result: " + ergebnis.text);
+            pruefe.erwarte(!ergebnis.erfolg() && ergebnis.text() == std::strerror(EACCES),
+                           "result: " + ergebnis.text());
             pruefe.erwarte(fehlerausgabe == ERSTELLEN_VERWEIGERT, "stderr: " + fehlerausgabe);
             return pruefe.fehler;
         },
@@ -232,7 +233,7 @@ TEST_F(DateiSchreiben, NurLesbareDateiBleibtWieSieWar)
 TEST_F(DateiSchreiben, SchreibfehlerMittendrinLaesstAlteDateiStehen)
 {
     const std::string pfad = ordner / "spiel.pzlx";
-    ASSERT_TRUE(spiel.speichern(pfad).erfolg);
+    ASSERT_TRUE(spiel.speichern(pfad).erfolg());
     const std::string alt = datei_lesen(pfad);
     auto grosses_spiel = SudokuSpielModelview::neu();
     grosses_spiel.neues_spiel(SpielTyp::Typ5x9);
@@ -250,9 +251,9 @@ TEST_F(DateiSchreiben, SchreibfehlerMittendrinLaesstAlteDateiStehen)
                 return std::string("setrlimit failed");
             }
             Pruefliste pruefe;
-            const Ergebnis ergebnis = grosses_spiel.speichern(pfad);
-            pruefe.erwarte(!ergebnis.erfolg && ergebnis.text == std::strerror(EFBIG),
-                           "result: " + ergebnis.text);
+            const Ergebnis<std::string> ergebnis = grosses_spiel.speichern(pfad);
+            pruefe.erwarte(!ergebnis.erfolg() && ergebnis.text() == std::strerror(EFBIG),
+                           "result: " + ergebnis.text());
             return pruefe.fehler;
         },
         /*ohne_rechte=*/false);
@@ -273,9 +274,9 @@ TEST_F(DateiSchreiben, SymbolischerVerweisBleibtUndSeinZielWirdErsetzt)
     std::filesystem::create_symlink("../echt/spiel.pzlx", ordner / "verweise/zweiter");
     std::filesystem::create_symlink("zweiter", ordner / "verweise/erster.pzlx");
 
-    const Ergebnis ergebnis = spiel.speichern(ordner / "verweise/erster.pzlx");
+    const Ergebnis<std::string> ergebnis = spiel.speichern(ordner / "verweise/erster.pzlx");
 
-    EXPECT_TRUE(ergebnis.erfolg) << ergebnis.text;
+    EXPECT_TRUE(ergebnis.erfolg()) << ergebnis.text();
     EXPECT_EQ(datei_lesen(echt), text());
     EXPECT_EQ(rechte(echt), 0640u);
     EXPECT_TRUE(std::filesystem::is_symlink(ordner / "verweise/erster.pzlx"));
@@ -290,9 +291,9 @@ TEST_F(DateiSchreiben, VerweisAufFehlendeDateiLegtSieAn)
     std::filesystem::create_directory(ordner / "ziel");
     std::filesystem::create_symlink(ordner.pfad() / "ziel/neu.pzlx", ordner / "verweis.pzlx");
 
-    const Ergebnis ergebnis = spiel.speichern(ordner / "verweis.pzlx");
+    const Ergebnis<std::string> ergebnis = spiel.speichern(ordner / "verweis.pzlx");
 
-    EXPECT_TRUE(ergebnis.erfolg) << ergebnis.text;
+    EXPECT_TRUE(ergebnis.erfolg()) << ergebnis.text();
     EXPECT_EQ(datei_lesen(ordner / "ziel/neu.pzlx"), text());
     EXPECT_TRUE(std::filesystem::is_symlink(ordner / "verweis.pzlx"));
     EXPECT_EQ(eintraege(ordner / "ziel"), std::set<std::string>{"neu.pzlx"});
@@ -306,12 +307,12 @@ TEST_F(DateiSchreiben, FifoWirdAnOrtBeschriebenUndBleibtFifo)
     const int leser = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(leser, 0);
 
-    const Ergebnis ergebnis = spiel.speichern(pfad);
+    const Ergebnis<std::string> ergebnis = spiel.speichern(pfad);
 
     std::string angekommen(text().size() + 10, '\0');
     const ssize_t gelesen = ::read(leser, angekommen.data(), angekommen.size());
     ::close(leser);
-    EXPECT_TRUE(ergebnis.erfolg) << ergebnis.text;
+    EXPECT_TRUE(ergebnis.erfolg()) << ergebnis.text();
     ASSERT_GE(gelesen, 0);
     angekommen.resize(static_cast<std::size_t>(gelesen));
     EXPECT_EQ(angekommen, text());
@@ -366,12 +367,12 @@ TEST(GanzSchreiben, WiederholtBisAllesGeschriebenIst)
     {
         std::string name;
         SchreibFunktion schreiben;
-        std::optional<std::string> fehler;
+        std::string fehler; // the failure's message; empty for success
         std::string erwartet_angenommen;
         int erwartet_aufrufe;
     } faelle[] = {
-        {"StueckWeise", je_ein_byte, std::nullopt, "abcdef", 6},
-        {"UnterbrochenUndWiederholt", erst_unterbrochen, std::nullopt, "abcdef", 3},
+        {"StueckWeise", je_ein_byte, "", "abcdef", 6},
+        {"UnterbrochenUndWiederholt", erst_unterbrochen, "", "abcdef", 3},
         {"NimmtNichts", nimmt_nach_drei_nichts, "failed to write whole buffer", "abc", 2},
         {"Systemfehler", platte_voll, std::strerror(ENOSPC), "", 1},
     };
@@ -381,9 +382,9 @@ TEST(GanzSchreiben, WiederholtBisAllesGeschriebenIst)
         angenommen.clear();
         aufrufe = 0;
 
-        const auto fehler = ganz_schreiben(3, "abcdef", fall.schreiben);
+        const Ergebnis<> ergebnis = ganz_schreiben(3, "abcdef", fall.schreiben);
 
-        EXPECT_EQ(fehler, fall.fehler);
+        EXPECT_EQ(ergebnis ? std::string() : ergebnis.meldung(), fall.fehler);
         EXPECT_EQ(angenommen, fall.erwartet_angenommen);
         EXPECT_EQ(aufrufe, fall.erwartet_aufrufe);
     }

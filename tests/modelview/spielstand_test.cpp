@@ -124,10 +124,10 @@ TEST(SpielstandSchreiben, LeeresZweiMalZweiGenauDreissigZeilen)
     auto spiel = SudokuSpielModelview::neu();
     spiel.neues_spiel(SpielTyp::Typ2x2);
 
-    const Ergebnis ergebnis = spiel.speichern(ordner / "leer.pzlx");
+    const Ergebnis<std::string> ergebnis = spiel.speichern(ordner / "leer.pzlx");
 
-    EXPECT_TRUE(ergebnis.erfolg);
-    EXPECT_EQ(ergebnis.text, "gespeicher");
+    EXPECT_TRUE(ergebnis.erfolg());
+    EXPECT_EQ(ergebnis.text(), "gespeicher");
     const std::string erwartet = R"({
   "version": "1.0.0",
   "spiel_type": "2x2",
@@ -168,7 +168,7 @@ TEST(SpielstandSchreiben, LeeresStartspielGenau105Zeilen)
     TempOrdner ordner;
     const auto spiel = SudokuSpielModelview::neu();
 
-    ASSERT_TRUE(spiel.speichern(ordner / "start.pzlx").erfolg);
+    ASSERT_TRUE(spiel.speichern(ordner / "start.pzlx").erfolg());
 
     const std::string datei = datei_lesen(ordner / "start.pzlx");
     EXPECT_EQ(datei, leeres_spiel_text("3x3", 9));
@@ -206,16 +206,16 @@ TEST(SpielstandRundreise, JederTypKommtGleichZurueck)
         spiel_fuellen(spiel, feld);
         const std::string erster = ordner / (label + "-1.pzlx");
         const std::string zweiter = ordner / (label + "-2.pzlx");
-        ASSERT_TRUE(spiel.speichern(erster).erfolg);
+        ASSERT_TRUE(spiel.speichern(erster).erfolg());
 
         auto geladen = SudokuSpielModelview::neu();
-        const Ergebnis ergebnis = geladen.laden(datei_lesen(erster));
-        ASSERT_TRUE(ergebnis.erfolg) << ergebnis.text;
-        EXPECT_EQ(ergebnis.text, label);
+        const Ergebnis<std::string> ergebnis = geladen.laden(datei_lesen(erster));
+        ASSERT_TRUE(ergebnis.erfolg()) << ergebnis.text();
+        EXPECT_EQ(ergebnis.text(), label);
         EXPECT_EQ(geladen.spiel_typ(), definition.spiel_typ);
         EXPECT_EQ(ansehen(geladen).werte, feld);
 
-        ASSERT_TRUE(geladen.speichern(zweiter).erfolg);
+        ASSERT_TRUE(geladen.speichern(zweiter).erfolg());
         EXPECT_EQ(datei_lesen(zweiter), datei_lesen(erster));
     }
 }
@@ -402,17 +402,17 @@ TEST_P(Laden, NimmtNurWohlgeformteSpielstaende)
 {
     const Ladefall& fall = GetParam();
 
-    const Ergebnis ergebnis = spiel.laden(fall.text);
+    const Ergebnis<std::string> ergebnis = spiel.laden(fall.text);
 
-    EXPECT_EQ(ergebnis.erfolg, fall.erfolg) << ergebnis.text;
+    EXPECT_EQ(ergebnis.erfolg(), fall.erfolg) << ergebnis.text();
     if (fall.meldung == UNGUELTIGE_DATEI)
     {
-        EXPECT_TRUE(ergebnis.text.starts_with(UNGUELTIGE_DATEI)) << ergebnis.text;
-        EXPECT_GT(ergebnis.text.size(), UNGUELTIGE_DATEI.size()) << "the message must say what is wrong";
+        EXPECT_TRUE(ergebnis.text().starts_with(UNGUELTIGE_DATEI)) << ergebnis.text();
+        EXPECT_GT(ergebnis.text().size(), UNGUELTIGE_DATEI.size()) << "the message must say what is wrong";
     }
     else
     {
-        EXPECT_EQ(ergebnis.text, fall.meldung);
+        EXPECT_EQ(ergebnis.text(), fall.meldung);
     }
     if (fall.erfolg)
     {
@@ -428,6 +428,8 @@ TEST_P(Laden, NimmtNurWohlgeformteSpielstaende)
 INSTANTIATE_TEST_SUITE_P(Faelle, Laden, testing::ValuesIn(ladefaelle()),
                          [](const testing::TestParamInfo<Ladefall>& fall) { return fall.param.name; });
 
+// The place is where the parser stood: the byte it stopped at, the last byte of a value the
+// reader refused (the closing quote of a key), or the byte that ended a number.
 TEST(LadenMeldung, SagtWasUndWo)
 {
     const struct
@@ -438,13 +440,13 @@ TEST(LadenMeldung, SagtWasUndWo)
         {"", "Ungültige Datei: der Text ist leer"},
         {"\xEF\xBB\xBF{}", "Ungültige Datei: der Text beginnt mit einer Byte-Order-Mark (Zeile 1, Spalte 1)"},
         {"{\n  \"version\": \"1.0.0\",\n  \"version\": \"2\"\n}",
-         "Ungültige Datei: \"version\" kommt doppelt vor (Zeile 3, Spalte 3)"},
+         "Ungültige Datei: \"version\" kommt doppelt vor (Zeile 3, Spalte 11)"},
         {"{\n  \"spiel_feld\": [\n    [\n      -1\n", "Ungültige Datei: ein Wert in \"spiel_feld\" ist keine "
-                                                      "ganze Zahl von 0 bis 4294967295 (Zeile 4, Spalte 7)"},
+                                                      "ganze Zahl von 0 bis 4294967295 (Zeile 4, Spalte 9)"},
         {"{\"spiel_feld\":[[1,\"a\\\"b\"]]}", "Ungültige Datei: ein Wert in \"spiel_feld\" ist keine ganze "
-                                              "Zahl von 0 bis 4294967295 (Zeile 1, Spalte 19)"},
+                                              "Zahl von 0 bis 4294967295 (Zeile 1, Spalte 24)"},
         {"{\"spiel_feld\":[[1, 1e400]]}",
-         "Ungültige Datei: Zahl außerhalb jedes Bereichs (Zeile 1, Spalte 20)"},
+         "Ungültige Datei: Zahl außerhalb jedes Bereichs (Zeile 1, Spalte 24)"},
         {R"({"version":"1","spiel_type":"2x2"})",
          "Ungültige Datei: \"spiel_feld\" fehlt (Zeile 1, Spalte 34)"},
         {"{\"version\":\"äö\",x", "Ungültige Datei: unerwartetes Zeichen \"x\" (Zeile 1, Spalte 17)"},
@@ -459,9 +461,9 @@ TEST(LadenMeldung, SagtWasUndWo)
     {
         SCOPED_TRACE(fall.text);
         auto spiel = SudokuSpielModelview::neu();
-        const Ergebnis ergebnis = spiel.laden(fall.text);
-        EXPECT_FALSE(ergebnis.erfolg);
-        EXPECT_EQ(ergebnis.text, fall.meldung);
+        const Ergebnis<std::string> ergebnis = spiel.laden(fall.text);
+        EXPECT_FALSE(ergebnis.erfolg());
+        EXPECT_EQ(ergebnis.text(), fall.meldung);
     }
 }
 
@@ -472,10 +474,10 @@ TEST(SpielstandLesen, NimmtDenGanzenBereichVonU32)
     const auto gelesen =
         lies_spielstand(R"({"version":"v","spiel_type":"t","spiel_feld":[[0,4294967295],[]]})");
 
-    ASSERT_TRUE(gelesen.stand) << gelesen.fehler;
-    EXPECT_EQ(gelesen.stand->version, "v");
-    EXPECT_EQ(gelesen.stand->spiel_type, "t");
-    EXPECT_EQ(gelesen.stand->spiel_feld, (Feld{{0, 4294967295u}, {}}));
+    ASSERT_TRUE(gelesen.erfolg()) << gelesen.meldung();
+    EXPECT_EQ(gelesen.wert().version, "v");
+    EXPECT_EQ(gelesen.wert().spiel_type, "t");
+    EXPECT_EQ(gelesen.wert().spiel_feld, (Feld{{0, 4294967295u}, {}}));
 }
 
 TEST(SpielstandLesen, HaeltVonUebergrossemFeldNurWenigFest)
@@ -484,8 +486,8 @@ TEST(SpielstandLesen, HaeltVonUebergrossemFeldNurWenigFest)
 
     const auto gelesen = lies_spielstand(stand_json("3x3", feld_json(riesig)));
 
-    ASSERT_TRUE(gelesen.stand) << gelesen.fehler;
-    const auto& feld = gelesen.stand->spiel_feld;
+    ASSERT_TRUE(gelesen.erfolg()) << gelesen.meldung();
+    const auto& feld = gelesen.wert().spiel_feld;
     EXPECT_EQ(feld.size(), GROESSTE_FELDSEITE + 1);
     for (const auto& reihe : feld)
     {

@@ -12,7 +12,7 @@
 #include "temp_ordner.h"
 
 #include "modelview/spielstand.h"
-#include "view/menue.h"
+#include "view/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
@@ -152,9 +152,9 @@ TEST_F(Dateifehler, ZielUnerreichbar)
         k.plattform.waehrend_dialog = nullptr;
 
         EXPECT_EQ(fehlerausgabe, NICHT_ERSTELLT + std::strerror(fall.nummer) + "\n");
-        const Ergebnis direkt = k.view->spiel_modelview.speichern(fall.gewaehlt.string());
-        EXPECT_FALSE(direkt.erfolg);
-        EXPECT_EQ(direkt.text, std::strerror(fall.nummer));
+        const Ergebnis<std::string> direkt = k.view->spiel_modelview.speichern(fall.gewaehlt.string());
+        EXPECT_FALSE(direkt.erfolg());
+        EXPECT_EQ(direkt.text(), std::strerror(fall.nummer));
         auto dateien_nachher = eintraege(ordner);
         if (fall.ordner_verschwindet)
         {
@@ -252,10 +252,10 @@ TEST_F(Dateifehler, SchreibenScheitertUndAlteDateiBleibt)
                 {
                     fehler += "standard error: '" + fehlerausgabe + "'\n";
                 }
-                const Ergebnis direkt = spiel.speichern(ziel.string());
-                if (direkt.erfolg || direkt.text != std::strerror(fall.nummer))
+                const Ergebnis<std::string> direkt = spiel.speichern(ziel.string());
+                if (direkt.erfolg() || direkt.text() != std::strerror(fall.nummer))
                 {
-                    fehler += "result: " + direkt.text + "\n";
+                    fehler += "result: " + direkt.text() + "\n";
                 }
                 if (datei_lesen(ziel) != alt)
                 {
@@ -392,9 +392,9 @@ TEST_F(Dateifehler, KeineSpieldateiLaesstSpielUnveraendert)
         else
         {
             EXPECT_EQ(anblick(k.view->spiel_modelview), vorher);
-            const Ergebnis direkt = k.view->spiel_modelview.laden(fall.text);
-            EXPECT_FALSE(direkt.erfolg);
-            EXPECT_TRUE(direkt.text.starts_with("Ungültige Datei: ")) << direkt.text;
+            const Ergebnis<std::string> direkt = k.view->spiel_modelview.laden(fall.text);
+            EXPECT_FALSE(direkt.erfolg());
+            EXPECT_TRUE(direkt.text().starts_with("Ungültige Datei: ")) << direkt.text();
         }
         EXPECT_EQ(datei_lesen(pfad), fall.text) << "opening must not touch the file";
         k.frame();

@@ -587,11 +587,11 @@ class Dauerlauf
         }
         // The file, loaded on its own, gives the same board back.
         auto probe = SudokuSpielModelview::neu();
-        const Ergebnis ergebnis = probe.laden(text);
-        if (!ergebnis.erfolg || probe.spiel_typ() != spiel.spiel_typ() ||
+        const Ergebnis<std::string> ergebnis = probe.laden(text);
+        if (!ergebnis.erfolg() || probe.spiel_typ() != spiel.spiel_typ() ||
             probe.spielstand().spiel_feld != spiel.spielstand().spiel_feld)
         {
-            fehler_ = "the saved file does not load back to the same board: " + ergebnis.text;
+            fehler_ = "the saved file does not load back to the same board: " + ergebnis.text();
             return;
         }
         dateien_[ziel] = {spiel.spiel_typ(), schatten_.werte(), text};

@@ -1,5 +1,7 @@
 #include "kopflos.h"
 
+#include "view/frame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -49,21 +51,15 @@ Kopflos::~Kopflos()
 void Kopflos::frame()
 {
     // As the program does: a frame whose fonts were missing is built again before it counts.
-    for (int versuch = 0; versuch < 3; ++versuch)
-    {
-        ImGui::NewFrame();
-        view->aktualisiere();
-        ImGui::Render();
-        if (!schriften->neu_bauen_noetig())
+    frame_bauen(
+        *schriften, [] { ImGui::NewFrame(); }, [this] { view->aktualisiere(); },
+        []
         {
-            return;
-        }
-        schriften->neu_bauen();
-        unsigned char* pixel = nullptr;
-        int b = 0;
-        int h = 0;
-        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
-    }
+            unsigned char* pixel = nullptr;
+            int b = 0;
+            int h = 0;
+            ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
+        });
 }
 
 std::string Kopflos::texte()

@@ -1,7 +1,7 @@
 // The menu bar's commands and the file commands behind "Datei", with scripted dialogs.
 #include "kopflos.h"
 
-#include "view/menue.h"
+#include "view/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
