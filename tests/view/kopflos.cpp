@@ -1,5 +1,7 @@
 #include "kopflos.h"
 
+#include "view/tastatur.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -51,6 +53,7 @@ void Kopflos::frame()
     // As the program does: a frame whose fonts were missing is built again before it counts.
     for (int versuch = 0; versuch < 3; ++versuch)
     {
+        tastatur_vor_frame(ImGui::GetIO());
         ImGui::NewFrame();
         view->aktualisiere();
         ImGui::Render();
@@ -199,7 +202,12 @@ void Kopflos::klick(ImVec2 punkt)
 
 ImGuiWindow* Kopflos::fenster(const char* name)
 {
-    return ImGui::FindWindowByName(name);
+    // The panels are named "Name###id"; the toolkit knows them by "###id".
+    if (ImGuiWindow* f = ImGui::FindWindowByName(name))
+    {
+        return f;
+    }
+    return ImGui::FindWindowByName(("###" + std::string(name)).c_str());
 }
 
 ImGuiWindow* Kopflos::brett_fenster()
