@@ -292,7 +292,7 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
     antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
     antwort.geklickt = ImGui::InvisibleButton("##symbol", ImVec2(pinsel.seite, pinsel.seite));
     antwort.unter_zeiger = ImGui::IsItemHovered();
-    // Only while the keyboard is in use: the pointer hides the mark until a key moves the focus.
+    // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
     const bool fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     if (!ImGui::IsItemVisible())
     {

@@ -149,7 +149,8 @@ class FenstermanagerTest(unittest.TestCase):
             # Half covered: only part of the window needs painting again.
             with XVerbindung(x.anzeige) as verbindung:
                 decke = verbindung.decken(s.fx + s.fb // 3, s.fy + s.fh // 4, s.fb, s.fh // 2)
-                s.foto("halb-bedeckt", lambda b: b.farbe(s.fx + s.fb // 2, s.fy + s.fh // 2) == (0, 255, 0))
+                bedeckt = s.foto("halb-bedeckt", lambda b: b.farbe(s.fx + s.fb // 2, s.fy + s.fh // 2) == (0, 255, 0))
+                self.assertEqual(bedeckt.farbe(s.fx + s.fb // 2, s.fy + s.fh // 2), (0, 255, 0))
                 verbindung.aufdecken(decke)
             wieder_ganz("halb-aufgedeckt")
 
