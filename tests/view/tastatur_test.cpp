@@ -122,6 +122,20 @@ class Tastatur : public ::testing::Test
         return n;
     }
 
+    // Vertices of the theme's keyboard-focus colour in a window around a rectangle (ImGui frames a
+    // focused button with a stroked rectangle a few points outside it).
+    static int fokusfarbige_ecken(const ImGuiWindow* fenster, ImRect um)
+    {
+        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        um.Expand(6.0f);
+        int n = 0;
+        for (const ImDrawVert& v : fenster->DrawList->VtxBuffer)
+        {
+            n += v.col == farbe && um.Contains(v.pos) ? 1 : 0;
+        }
+        return n;
+    }
+
     Kopflos k;
 };
 
@@ -177,6 +191,7 @@ TEST_F(Tastatur, EnterUndZiffernblockEnterAktivierenWieDieLeertaste)
             druecken(RUNTER);
         }
         ASSERT_EQ(g().NavId, umschalter);
+        EXPECT_GT(fokusfarbige_ecken(rechts, fokus_rechteck()), 0) << "the focused button is framed";
         druecken(taste.code);
         EXPECT_TRUE(k.view->nur_moegliche);
     }
