@@ -1,7 +1,28 @@
 #include "plattform/desktop_plattform.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
 // The dialogs block the window's loop while they are open; whatever the player did to the
 // window meanwhile is dropped (Fenster::eingaben_verwerfen), as a modal dialog promises.
+
+namespace
+{
+
+// The game window's X11 id, or 0 (None) where GLFW runs on another platform.
+unsigned long x11_fenster(GLFWwindow* fenster)
+{
+    return glfwGetX11Window(fenster);
+}
+
+} // namespace
+
+DesktopPlattform::DesktopPlattform(Fenster& fenster)
+    : fenster_(fenster), dialoge_(x11_fenster(fenster.glfw()))
+{
+}
 
 void DesktopPlattform::fenster_schliessen()
 {

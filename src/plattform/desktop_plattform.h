@@ -11,7 +11,7 @@ class DesktopPlattform final : public Plattform
 {
   public:
     // The window must outlive the platform: its textures are deleted in the window's context.
-    explicit DesktopPlattform(Fenster& fenster) : fenster_(fenster) {}
+    explicit DesktopPlattform(Fenster& fenster);
 
     void fenster_schliessen() override;
     ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe,

@@ -1,6 +1,7 @@
 #include "plattform/fenster.h"
 
 #include "view/frame.h"
+#include "view/tastatur.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -373,6 +374,7 @@ void Fenster::neuer_frame(Schriften& schriften)
     // A frame built again right after a font rebuild can come within the timer's resolution.
     io.DeltaTime = std::max(io.DeltaTime, 1e-6f);
 
+    tastatur_vor_frame(io);
     ImGui::NewFrame();
 }
 

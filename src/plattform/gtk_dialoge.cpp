@@ -1,6 +1,7 @@
 #include "plattform/gtk_dialoge.h"
 
 #include <dlfcn.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <clocale>
@@ -39,6 +40,22 @@ struct Gtk
     decltype(&gtk_dialog_set_default_response) dialog_set_default_response;
     decltype(&gtk_dialog_run) dialog_run;
     decltype(&gtk_widget_destroy) widget_destroy;
+    decltype(&gtk_native_dialog_set_modal) native_dialog_set_modal;
+    // Binding the dialogs to the game window (AmSpielfenster).
+    decltype(&gdk_display_get_default) display_get_default;
+    decltype(&gdk_x11_display_get_type) x11_display_get_type;
+    decltype(&gdk_x11_window_foreign_new_for_display) x11_window_foreign_new_for_display;
+    decltype(&gdk_window_set_transient_for) window_set_transient_for;
+    decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
+    decltype(&gtk_window_get_type) window_get_type;
+    decltype(&gtk_widget_get_type) widget_get_type;
+    decltype(&gtk_window_get_window_type) window_get_window_type;
+    decltype(&gtk_window_get_transient_for) window_get_transient_for;
+    decltype(&gtk_widget_get_window) widget_get_window;
+    decltype(&g_signal_lookup) signal_lookup;
+    decltype(&g_signal_add_emission_hook) signal_add_emission_hook;
+    decltype(&g_signal_remove_emission_hook) signal_remove_emission_hook;
+    decltype(&g_value_get_object) value_get_object;
 };
 
 template <typename Funktion> bool nachschlagen(void* bibliothek, const char* name, Funktion& funktion)
@@ -82,7 +99,23 @@ const Gtk* gtk_laden()
         nachschlagen(bibliothek, "gtk_window_set_title", gtk.window_set_title) &&
         nachschlagen(bibliothek, "gtk_dialog_set_default_response", gtk.dialog_set_default_response) &&
         nachschlagen(bibliothek, "gtk_dialog_run", gtk.dialog_run) &&
-        nachschlagen(bibliothek, "gtk_widget_destroy", gtk.widget_destroy);
+        nachschlagen(bibliothek, "gtk_widget_destroy", gtk.widget_destroy) &&
+        nachschlagen(bibliothek, "gtk_native_dialog_set_modal", gtk.native_dialog_set_modal) &&
+        nachschlagen(bibliothek, "gdk_display_get_default", gtk.display_get_default) &&
+        nachschlagen(bibliothek, "gdk_x11_display_get_type", gtk.x11_display_get_type) &&
+        nachschlagen(bibliothek, "gdk_x11_window_foreign_new_for_display",
+                     gtk.x11_window_foreign_new_for_display) &&
+        nachschlagen(bibliothek, "gdk_window_set_transient_for", gtk.window_set_transient_for) &&
+        nachschlagen(bibliothek, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
+        nachschlagen(bibliothek, "gtk_window_get_type", gtk.window_get_type) &&
+        nachschlagen(bibliothek, "gtk_widget_get_type", gtk.widget_get_type) &&
+        nachschlagen(bibliothek, "gtk_window_get_window_type", gtk.window_get_window_type) &&
+        nachschlagen(bibliothek, "gtk_window_get_transient_for", gtk.window_get_transient_for) &&
+        nachschlagen(bibliothek, "gtk_widget_get_window", gtk.widget_get_window) &&
+        nachschlagen(bibliothek, "g_signal_lookup", gtk.signal_lookup) &&
+        nachschlagen(bibliothek, "g_signal_add_emission_hook", gtk.signal_add_emission_hook) &&
+        nachschlagen(bibliothek, "g_signal_remove_emission_hook", gtk.signal_remove_emission_hook) &&
+        nachschlagen(bibliothek, "g_value_get_object", gtk.value_get_object);
     return alle ? &gtk : nullptr;
 }
 
@@ -129,10 +162,88 @@ template <typename Ziel, typename Quelle> Ziel* als(Quelle* objekt)
     return reinterpret_cast<Ziel*>(objekt);
 }
 
-std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, GtkFileChooserAction aktion,
+// While it lives, every top-level window GTK creates without a parent of its own (the file
+// chooser's dialog, the question) is made transient for the game window, which GTK knows only as
+// a foreign X11 window: the window manager keeps the dialog above the game and with it, and the
+// dialog's modal hint then blocks the game window. The dialog is caught as it is realized, before
+// it is mapped, so it never shows unbound. GtkFileChooserNative builds its dialog inside
+// gtk_native_dialog_run and takes only a GtkWindow as parent, which the GLFW window is not.
+// Where the desktop portal shows the file chooser, no GTK window is made and the portal places it.
+class AmSpielfenster
+{
+  public:
+    AmSpielfenster(const Gtk& gtk, unsigned long x11_fenster) : gtk_(gtk)
+    {
+        GdkDisplay* anzeige = gtk.display_get_default();
+        const bool x11 =
+            anzeige != nullptr && gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(anzeige),
+                                                               gtk.x11_display_get_type()) != FALSE;
+        if (x11_fenster == 0 || !x11)
+        {
+            return; // no X11 window to bind to (Wayland): the dialog opens on its own
+        }
+        eltern_ = gtk.x11_window_foreign_new_for_display(anzeige, x11_fenster);
+        if (eltern_ == nullptr)
+        {
+            return;
+        }
+        signal_ = gtk.signal_lookup("realize", gtk.widget_get_type());
+        haken_ = gtk.signal_add_emission_hook(signal_, 0, &AmSpielfenster::realisiert, this, nullptr);
+    }
+    ~AmSpielfenster()
+    {
+        if (haken_ != 0)
+        {
+            gtk_.signal_remove_emission_hook(signal_, haken_);
+        }
+        if (eltern_ != nullptr)
+        {
+            gtk_.object_unref(eltern_);
+        }
+    }
+    AmSpielfenster(const AmSpielfenster&) = delete;
+    AmSpielfenster& operator=(const AmSpielfenster&) = delete;
+
+  private:
+    static gboolean realisiert(GSignalInvocationHint*, guint anzahl, const GValue* werte, gpointer daten)
+    {
+        const auto& selbst = *static_cast<const AmSpielfenster*>(daten);
+        const Gtk& gtk = selbst.gtk_;
+        if (anzahl == 0)
+        {
+            return TRUE;
+        }
+        auto* objekt = static_cast<GTypeInstance*>(gtk.value_get_object(&werte[0]));
+        if (objekt == nullptr || gtk.type_check_instance_is_a(objekt, gtk.window_get_type()) == FALSE)
+        {
+            return TRUE;
+        }
+        // GTK's own pop-ups and its dialogs over the file chooser keep what GTK gave them.
+        auto* fenster = reinterpret_cast<GtkWindow*>(objekt);
+        if (gtk.window_get_window_type(fenster) == GTK_WINDOW_TOPLEVEL &&
+            gtk.window_get_transient_for(fenster) == nullptr)
+        {
+            if (GdkWindow* gdk_fenster = gtk.widget_get_window(reinterpret_cast<GtkWidget*>(fenster)))
+            {
+                gtk.window_set_transient_for(gdk_fenster, selbst.eltern_);
+            }
+        }
+        return TRUE; // stays connected until the dialog is over
+    }
+
+    const Gtk& gtk_;
+    GdkWindow* eltern_ = nullptr;
+    guint signal_ = 0;
+    gulong haken_ = 0;
+};
+
+std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long eltern,
+                                                   GtkFileChooserAction aktion,
                                                    const DateiDialogEinstellungen& dialog)
 {
+    const AmSpielfenster gebunden(gtk, eltern);
     GtkFileChooserNative* waehler = gtk.file_chooser_native_new(nullptr, nullptr, aktion, nullptr, nullptr);
+    gtk.native_dialog_set_modal(als<GtkNativeDialog>(waehler), TRUE);
     GtkFileChooser* chooser = als<GtkFileChooser>(waehler);
     gtk.file_chooser_set_select_multiple(chooser, FALSE);
     if (aktion == GTK_FILE_CHOOSER_ACTION_SAVE)
@@ -181,7 +292,7 @@ std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinste
     {
         return std::nullopt;
     }
-    return datei_waehlen(*gtk, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
+    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
 }
 
 std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEinstellungen& dialog)
@@ -191,7 +302,7 @@ std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEins
     {
         return std::nullopt;
     }
-    return datei_waehlen(*gtk, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
+    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
 }
 
 bool GtkDialoge::frage_ja_nein(const std::string& frage)
@@ -201,6 +312,7 @@ bool GtkDialoge::frage_ja_nein(const std::string& frage)
     {
         return false;
     }
+    const AmSpielfenster gebunden(*gtk, eltern_);
     GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                                 GTK_BUTTONS_YES_NO, "%s", frage.c_str());
     gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");

@@ -2,7 +2,8 @@
 // portal where one is configured, with GTK's own dialog otherwise), a message dialog asks yes/no
 // questions. GTK is loaded and started with the first dialog, not with the program; if it is
 // missing or cannot start, every dialog counts as cancelled and every question as answered "no".
-// The program's loop stays GLFW's: GTK runs only while one of its dialogs is open.
+// The program's loop stays GLFW's: GTK runs only while one of its dialogs is open. On X11 every
+// dialog is transient for the game window and modal to it, so a window manager keeps it there.
 #pragma once
 
 #include "view/plattform.h"
@@ -14,10 +15,17 @@
 class GtkDialoge
 {
   public:
+    // eltern: the game window's X11 id, which every dialog is transient for and modal to;
+    // 0 where the game window is no X11 window.
+    explicit GtkDialoge(unsigned long eltern = 0) : eltern_(eltern) {}
+
     // One existing file.
     std::optional<std::filesystem::path> oeffnen(const DateiDialogEinstellungen& dialog);
     // A file name to save to; the dialog itself asks before it replaces the name chosen.
     std::optional<std::filesystem::path> speichern(const DateiDialogEinstellungen& dialog);
     // True for yes.
     bool frage_ja_nein(const std::string& frage);
+
+  private:
+    unsigned long eltern_;
 };

@@ -1,5 +1,7 @@
 #include "view/seitenleisten.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -33,6 +35,23 @@ bool breiter_knopf(const char* text)
     const float breite = ImGui::GetContentRegionAvail().x;
     const float noetig = ImGui::CalcTextSize(text, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
     return ImGui::Button(text, ImVec2(std::max(breite, noetig), 0));
+}
+
+// While the slider is a text field (Ctrl+click), a German decimal comma becomes the decimal point
+// before the field sees it: the field takes '.' only and would drop the ',' (2,5 would be 25).
+void zoom_mit_komma(ImGuiID regler)
+{
+    if (!ImGui::TempInputIsActive(regler))
+    {
+        return;
+    }
+    for (ImWchar& zeichen : ImGui::GetIO().InputQueueCharacters)
+    {
+        if (zeichen == ',')
+        {
+            zeichen = '.';
+        }
+    }
 }
 
 } // namespace
@@ -83,6 +102,7 @@ void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, Sudok
     }
     // The slider edits a local copy, which is written back every frame, moved or not.
     double zoom = layout.zoom();
+    zoom_mit_komma(ImGui::GetID("Zoom"));
     ImGui::SliderScalar("Zoom", ImGuiDataType_Double, &zoom, &ZOOM_MIN, &ZOOM_MAX, "%.2f",
                         ImGuiSliderFlags_AlwaysClamp);
     layout.set_zoom(zoom);

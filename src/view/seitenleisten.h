@@ -27,6 +27,7 @@ enum class Seite
 };
 
 // Opens a side panel window of the full height below oben, resizable from its inner edge.
+// id: the window's name, "Name###id" (see view.cpp).
 // mindestbreite: the narrowest the content can be shown (never below PANEL_MIN_BREITE).
 // Call seitenleiste_ende() after the content; it returns the panel's width.
 void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindestbreite);

@@ -1,5 +1,7 @@
 #include "view/sudokuzelle.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,16 @@ void umriss_aussen(ImDrawList& liste, ImVec2 min, ImVec2 max, ImU32 col)
     liste.AddRectFilled({min.x - d, max.y}, {max.x + d, max.y + d}, col);
     liste.AddRectFilled({min.x - d, min.y}, {min.x, max.y}, col);
     liste.AddRectFilled({max.x, min.y}, {max.x + d, max.y}, col);
+}
+
+// A 2-point band from the rectangle's edge inwards.
+void umriss_innen(ImDrawList& liste, ImVec2 min, ImVec2 max, ImU32 col)
+{
+    const float d = LINIENBREITE;
+    liste.AddRectFilled(min, {max.x, min.y + d}, col);
+    liste.AddRectFilled({min.x, max.y - d}, max, col);
+    liste.AddRectFilled({min.x, min.y + d}, {min.x + d, max.y - d}, col);
+    liste.AddRectFilled({max.x - d, min.y + d}, {max.x, max.y - d}, col);
 }
 
 // Straight lines of the box edges, centred on the cell's edge and ending at its corners.
@@ -83,6 +95,22 @@ void box_linien(ImDrawList& l, RahmenPosition k, ImVec2 a, ImVec2 b)
         unten(l, a, b);
         break;
     }
+}
+
+// The id of the small square of symbol index j, in the cell's id scope.
+ImGuiID quadrat_id(std::uint32_t j)
+{
+    ImGui::PushID(static_cast<int>(j));
+    const ImGuiID id = ImGui::GetID("##symbol");
+    ImGui::PopID();
+    return id;
+}
+
+// A cell that fills or empties trades its widgets for others: the keyboard focus moves to the one
+// that takes the place of the square just activated, so the player goes on from the same cell.
+void fokus_bleibt(ImGuiID neu)
+{
+    ImGui::SetFocusID(neu, ImGui::GetCurrentWindow());
 }
 
 } // namespace
@@ -198,6 +226,7 @@ void SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::ui
         if (symbol_knopf(malen.gross, wert).geklickt)
         {
             malen.brett.spiel.setze_wert(zeile, spalte, 0);
+            fokus_bleibt(quadrat_id(wert - 1));
         }
     }
     else
@@ -234,13 +263,18 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
             const std::uint32_t idx = moeglich ? j + 1 : 0;
             platz(k, i);
             ImGui::PushID(static_cast<int>(j));
-            if (symbol_knopf(malen.klein, idx).geklickt)
+            const bool geklickt = symbol_knopf(malen.klein, idx).geklickt;
+            ImGui::PopID();
+            if (geklickt)
             {
                 // A blank square sends 0, which leaves the empty cell empty.
                 spiel.setze_wert(zeile, spalte, idx);
                 kandidaten = kandidaten_lesen();
+                if (idx != 0)
+                {
+                    fokus_bleibt(ImGui::GetID("##symbol")); // the filled cell's one square
+                }
             }
-            ImGui::PopID();
         }
         if (i == 0 && n > m)
         {
@@ -263,6 +297,8 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
     antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
     antwort.geklickt = ImGui::InvisibleButton("##symbol", ImVec2(pinsel.seite, pinsel.seite));
     antwort.unter_zeiger = ImGui::IsItemHovered();
+    // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
+    const bool fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     if (!ImGui::IsItemVisible())
     {
         return antwort; // scrolled out of view: nothing to paint
@@ -271,6 +307,12 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
     ImDrawList& liste = *ImGui::GetWindowDrawList();
     liste.AddRectFilled(antwort.min, antwort.max,
                         antwort.unter_zeiger ? pinsel.fuellung_zeiger : pinsel.fuellung);
+    if (fokus)
+    {
+        // The keyboard focus: a frame inside the square, in the theme's colour for it. Inside,
+        // because the neighbouring squares and the cell's outline are painted after this one.
+        umriss_innen(liste, antwort.min, antwort.max, ImGui::GetColorU32(ImGuiCol_NavHighlight));
+    }
 
     // A value beyond the table is never handed to the board; it would show as a blank square.
     if (symbol == 0 || symbol >= SYMBOLE.size())

@@ -1,5 +1,6 @@
 #include "view/ueber_dialog.h"
 
+#include "view/build_datum.h"
 #include "view/view.h"
 
 #include <imgui_internal.h>
@@ -9,9 +10,8 @@
 namespace
 {
 
-// Both fixed by the build: the project's version and the build time in UTC.
+// Fixed by the build: the project's version (the build time is BUILD_DATUM, view/build_datum.h).
 constexpr const char* VERSION_TEXT = SUDOKU_VERSION;
-constexpr const char* BUILD_DATUM = SUDOKU_BUILD_DATUM; // "YYYY-MM-DD HH:MM:SS UTC"
 constexpr const char* TITEL = "Über dieses Programm";
 constexpr ImU32 TOENUNG = IM_COL32(100, 0, 0, 150);
 

@@ -105,13 +105,15 @@ void SudokuView::aktualisiere()
                                                ImGuiWindowFlags_NoBringToFrontOnFocus;
 
     // Top panel: the menu bar across the full width (and the about dialog while it is open).
+    // Each panel is named "Name###id": ImGui's window list (Ctrl+Tab) shows the name, the id
+    // alone makes the window's identity.
     const float oben = std::max(MENUELEISTE_MIN, ImGui::GetFrameHeight());
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(anzeige.x, oben));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1)); // exactly one menu bar high
-    ImGui::Begin("menu_bar", nullptr, FESTE_FLAECHE | ImGuiWindowFlags_MenuBar);
+    ImGui::Begin("Menü###menu_bar", nullptr, FESTE_FLAECHE | ImGuiWindowFlags_MenuBar);
     ImGui::PopStyleVar(3);
     menue_leiste(*this);
     // The separator line below the menu bar, over the window's clip rectangle.
@@ -123,11 +125,11 @@ void SudokuView::aktualisiere()
 
     const std::string typ_bezeichnung(bezeichnung(spiel_modelview.spiel_typ()));
 
-    seitenleiste_beginnen("left_panel", Seite::Links, oben, PANEL_MIN_BREITE);
+    seitenleiste_beginnen("Auswahl###left_panel", Seite::Links, oben, PANEL_MIN_BREITE);
     auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview);
     const float links = seitenleiste_ende();
 
-    seitenleiste_beginnen("right_panel", Seite::Rechts, oben, steuerung_mindestbreite());
+    seitenleiste_beginnen("Steuerung###right_panel", Seite::Rechts, oben, steuerung_mindestbreite());
     steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche);
     const float rechts = seitenleiste_ende();
 
@@ -139,7 +141,7 @@ void SudokuView::aktualisiere()
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(RAND, RAND));
-    ImGui::Begin("central_panel", nullptr, FESTE_FLAECHE);
+    ImGui::Begin("Brett###central_panel", nullptr, FESTE_FLAECHE);
     ImGui::PopStyleVar(3);
     ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
     zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, nur_moegliche});

@@ -63,10 +63,7 @@ class Sitzung:
         self.bilder = bilder
         self.nummer = 0
         self.fenster = programm.warte_auf_fenster(x)
-        geometrie = x.xdotool("getwindowgeometry", "--shell", str(self.fenster))
-        werte = dict(zeile.split("=", 1) for zeile in geometrie.split())
-        self.fx, self.fy = int(werte["X"]), int(werte["Y"])
-        self.fb, self.fh = int(werte["WIDTH"]), int(werte["HEIGHT"])
+        self.fx, self.fy, self.fb, self.fh = x.fenster_geometrie(self.fenster)
         self.weg = (x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
         self.menue_zeilen = {}
 
@@ -123,7 +120,7 @@ class Sitzung:
 
     def menue_woerter(self, bild):
         """The words of the menu bar, left to right, as (x0, x1): dark text near the top."""
-        woerter = menue_woerter(bild, self.fx, self.fx + min(self.fb, 400), 10)
+        woerter = menue_woerter(bild, self.fx, self.fx + min(self.fb, 400), self.fy + 10)
         self.test.assertEqual(len(woerter), 3, f"menu bar words: {woerter}")
         return woerter
 
@@ -183,11 +180,10 @@ class Sitzung:
     def warte_bis_ruhig(self, dialog):
         """Waits until the dialog is drawn and has stopped changing: keys sent while GTK is still
         setting it up can get lost."""
-        geometrie = self.x.xdotool("getwindowgeometry", "--shell", str(dialog))
-        werte = dict(zeile.split("=", 1) for zeile in geometrie.split())
-        x0, y0 = max(0, int(werte["X"])), max(0, int(werte["Y"]))
-        x1 = min(self.x.breite, x0 + int(werte["WIDTH"]))
-        y1 = min(self.x.hoehe, y0 + int(werte["HEIGHT"]))
+        dx, dy, db, dh = self.x.fenster_geometrie(dialog)
+        x0, y0 = max(0, dx), max(0, dy)
+        x1 = min(self.x.breite, dx + db)
+        y1 = min(self.x.hoehe, dy + dh)
         letztes = [None]
 
         def ruhig(bild):

@@ -187,13 +187,24 @@ class AnsichtenTest(unittest.TestCase):
             x.xdotool("windowsize", str(fenster), str(x.breite), str(x.hoehe))
             weg = (x.breite - 5, x.hoehe - 5)
             x.zeiger_nach(*weg)
-            start = x.warte_auf_bild(os.path.join(ordner, "0-start.png"),
-                                     lambda b: b.farbe(x.breite - 40, x.hoehe // 2) != (0, 0, 0))
+            # Resized and painted, and settled: a window manager resizes its frame too, and the
+            # window shows what was there before until the program paints it.
+            letztes = [None]
+
+            def neu_gemalt(b):
+                fertig = b.farbe(x.breite - 40, x.hoehe // 2) != (0, 0, 0) and b.umriss(DUNKELROT) is not None
+                ruhig = b.daten == letztes[0]
+                letztes[0] = b.daten
+                return fertig and ruhig
+
+            start = x.warte_auf_bild(os.path.join(ordner, "0-start.png"), neu_gemalt)
             brett = start.umriss(DUNKELROT)
             self.assertIsNotNone(brett)
+            # The window's own area, below a window manager's title if there is one.
+            fx, fy, _, _ = x.fenster_geometrie(fenster)
 
             # The six type buttons: the first six pale blue runs down the left panel.
-            spalte = 12
+            spalte = fx + 12
             knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(spalte, y)) for y in range(start.hoehe))
                        if e - a > 10][:6]
             self.assertEqual(len(knoepfe), 6)
@@ -240,20 +251,20 @@ class AnsichtenTest(unittest.TestCase):
 
             # Dark theme through the menu "Ansicht": the second word in the menu bar, the second
             # line of its pop-up.
-            menue_y = 10
-            woerter = menue_woerter(start, 0, 400, menue_y)
+            menue_y = fy + 10
+            woerter = menue_woerter(start, fx, fx + 400, menue_y)
             self.assertGreaterEqual(len(woerter), 3, woerter)
             ansicht = woerter[1]
             vor_menue = x.bildschirmfoto(os.path.join(ordner, "vor-menue.png"))
             x.klicken((ansicht[0] + ansicht[1]) // 2, menue_y)
             # The pop-up appears a frame after the click (ImGui measures it first), below the menu bar.
-            popup = (ansicht[0], 24, ansicht[0] + 100, 60)
+            popup = (ansicht[0], fy + 24, ansicht[0] + 100, fy + 60)
             offen = x.warte_auf_bild(os.path.join(ordner, "menue-ansicht.png"),
                                      lambda b: b.rechteck(*popup) != vor_menue.rechteck(*popup))
             zeilen = laeufe(any(dunkel(offen.farbe(xx, y)) for xx in range(ansicht[0], ansicht[0] + 60))
-                            for y in range(22, 120))
+                            for y in range(fy + 22, fy + 120))
             self.assertGreaterEqual(len(zeilen), 2, zeilen)
-            x.klicken(ansicht[0] + 20, 22 + (zeilen[1][0] + zeilen[1][1]) // 2)
+            x.klicken(ansicht[0] + 20, fy + 22 + (zeilen[1][0] + zeilen[1][1]) // 2)
             x.zeiger_nach(*weg)
             leer = (40, x.hoehe - 40)  # an empty place in the left panel
             dunkel_bild = x.warte_auf_bild(os.path.join(ordner, "dunkel-3x3.png"),

@@ -1,10 +1,12 @@
 """A private X server for the end-to-end tests, and the few things the tests do with it.
 
-XServer starts Xvfb on a free display (Xvfb picks the number itself, -displayfd), Programm starts
-the real program on it, Bild reads a screenshot taken with ImageMagick's import, XVerbindung does
-what xdotool cannot (closing like a window manager, asking where the keyboard focus is). Below
-them: the board's colours and sizes and the small screenshot readers the tests share. Everything
-is bounded in time and everything started here is stopped again, also when a test fails.
+XServer starts Xvfb on a free display (Xvfb picks the number itself, -displayfd), with a window
+manager (openbox) on it when asked or when SUDOKU_E2E_FENSTERMANAGER=1. Programm starts the real
+program on it, Bild reads a screenshot taken with ImageMagick's import, XVerbindung does what
+xdotool cannot (closing like a window manager, asking where the keyboard focus is, covering a
+window). Below them: the board's colours and sizes and the small screenshot readers the tests
+share. Everything is bounded in time and everything started here is stopped again, also when a
+test fails.
 
 Run as a script, it runs one command under a fresh X server:
     python3 x_umgebung.py -- ./plattform_tests
@@ -23,6 +25,12 @@ import time
 import unittest
 
 WARTEZEIT = 20.0  # seconds for anything to appear, close or settle under a software renderer
+
+
+def mit_fenstermanager():
+    """Whether the tests run under a window manager unless a test says otherwise: the same tests
+    run once without and once with one (tests/e2e/CMakeLists.txt)."""
+    return os.environ.get("SUDOKU_E2E_FENSTERMANAGER") == "1"
 
 
 def _stirbt_mit_eltern():
@@ -54,14 +62,18 @@ def umgebung_ohne_anzeige():
 class XServer:
     """Xvfb on a display of its own, with a HOME of its own for the programs started on it."""
 
-    def __init__(self, breite=1600, hoehe=1000, dpi=None, zusatz=()):
+    def __init__(self, breite=1600, hoehe=1000, dpi=None, zusatz=(), fenstermanager=None):
         self.breite = breite
         self.hoehe = hoehe
         self.dpi = dpi
         self.zusatz = list(zusatz)  # further Xvfb options, e.g. ["-extension", "GLX"]
+        # openbox on the display; None: as SUDOKU_E2E_FENSTERMANAGER says
+        self.fenstermanager = mit_fenstermanager() if fenstermanager is None else fenstermanager
         self.prozess = None
         self.anzeige = None
         self.home = None
+        self.wm = None
+        self.wm_home = None
 
     def __enter__(self):
         lesen, schreiben = os.pipe()
@@ -91,9 +103,48 @@ class XServer:
         if self.dpi is not None:
             subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", text=True,
                            env=self.umgebung(), check=True, timeout=WARTEZEIT)
+        if self.fenstermanager:
+            try:
+                self._fenstermanager_starten()
+            except BaseException:
+                self.__exit__(None, None, None)
+                raise
         return self
 
+    def _fenstermanager_starten(self):
+        """openbox with its default settings and a home of its own (it keeps a log and a cache
+        there), ready once it has announced itself on the root window."""
+        self.wm_home = tempfile.mkdtemp(prefix="sudoku-e2e-wm-")
+        env = self.umgebung()
+        env.update({"HOME": self.wm_home, "XDG_CONFIG_HOME": os.path.join(self.wm_home, ".config"),
+                    "XDG_CACHE_HOME": os.path.join(self.wm_home, ".cache"),
+                    "XDG_DATA_HOME": os.path.join(self.wm_home, ".local", "share")})
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, start_new_session=True,
+                                   preexec_fn=_stirbt_mit_eltern)
+        ende = time.monotonic() + WARTEZEIT
+        while time.monotonic() < ende:
+            if self.wm.poll() is not None:
+                raise RuntimeError(f"openbox ended with {self.wm.returncode}")
+            if "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"):
+                return
+            time.sleep(0.05)
+        raise RuntimeError("openbox did not start")
+
+    def xprop_root(self, eigenschaft):
+        return subprocess.run(["xprop", "-root", eigenschaft], env=self.umgebung(), capture_output=True,
+                              text=True, timeout=WARTEZEIT).stdout
+
     def __exit__(self, *_):
+        if self.wm is not None and self.wm.poll() is None:
+            self.wm.terminate()
+            try:
+                self.wm.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.wm.kill()
+                self.wm.wait()
+        if self.wm_home is not None:
+            shutil.rmtree(self.wm_home, ignore_errors=True)
         if self.prozess is not None and self.prozess.poll() is None:
             self.prozess.terminate()
             try:
@@ -120,6 +171,18 @@ class XServer:
         if ergebnis.returncode != 0:
             raise RuntimeError(f"xdotool {' '.join(argumente)}: {ergebnis.stderr.strip()}")
         return ergebnis.stdout
+
+    def fenster_geometrie(self, fenster):
+        """(x, y, width, height) of a window's own area on the screen. (xdotool's getwindowgeometry
+        counts a window manager's frame offset twice.)"""
+        ausgabe = subprocess.run(["xwininfo", "-id", str(fenster)], env=self.umgebung(), capture_output=True,
+                                 text=True, timeout=WARTEZEIT, check=True).stdout
+        werte = {}
+        for zeile in ausgabe.splitlines():
+            schluessel, _, wert = zeile.strip().partition(":")
+            werte[schluessel] = wert.strip()
+        return (int(werte["Absolute upper-left X"]), int(werte["Absolute upper-left Y"]), int(werte["Width"]),
+                int(werte["Height"]))
 
     def klicken(self, x, y):
         """Moves the pointer to (x, y) and clicks: press and release sent back to back."""
@@ -211,6 +274,15 @@ class _XEvent(ctypes.Union):
 
 _FehlerBehandlung = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _fehler_uebergehen = _FehlerBehandlung(lambda verbindung, ereignis: 0)
+class _FensterAttribute(ctypes.Structure):
+    """XSetWindowAttributes."""
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("cursor", ctypes.c_ulong)]
 
 
 class XVerbindung:
@@ -237,6 +309,14 @@ class XVerbindung:
         # end the whole test process for it. The answers say what is needed (XQueryTree fails).
         x11.XSetErrorHandler.argtypes = [_FehlerBehandlung]
         x11.XSetErrorHandler(_fehler_uebergehen)
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateWindow.restype = ctypes.c_ulong
+        x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
+                                      ctypes.c_ulong, ctypes.c_void_p]
+        x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11 = x11
         self.verbindung = x11.XOpenDisplay(anzeige.encode())
         if not self.verbindung:
@@ -292,6 +372,22 @@ class XVerbindung:
                 return True
             jetzt = self.eltern(jetzt)
         return False
+    def decken(self, x, y, breite, hoehe, farbe=(0, 255, 0)):
+        """Maps a plain window of one colour over the rectangle, above everything; the window
+        manager leaves it alone (override-redirect). Returns its id for aufdecken."""
+        attribute = _FensterAttribute()
+        attribute.background_pixel = (farbe[0] << 16) | (farbe[1] << 8) | farbe[2]  # 24-bit TrueColor
+        attribute.override_redirect = 1
+        fenster = self.x11.XCreateWindow(self.verbindung, self.x11.XDefaultRootWindow(self.verbindung), x, y,
+                                         breite, hoehe, 0, 0, 1, None,  # CopyFromParent depth, InputOutput
+                                         (1 << 1) | (1 << 9), ctypes.byref(attribute))  # CWBackPixel, CWOverrideRedirect
+        self.x11.XMapRaised(self.verbindung, fenster)
+        self.x11.XSync(self.verbindung, 0)
+        return fenster
+
+    def aufdecken(self, fenster):
+        self.x11.XDestroyWindow(self.verbindung, fenster)
+        self.x11.XSync(self.verbindung, 0)
 
     def schneller_klick(self, x, y):
         """Moves the pointer to (x, y), then presses and releases the left button in one request

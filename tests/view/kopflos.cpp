@@ -1,6 +1,7 @@
 #include "kopflos.h"
 
 #include "view/frame.h"
+#include "view/tastatur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,10 @@ void Kopflos::frame()
 {
     // As the program does: a frame whose fonts were missing is built again before it counts.
     frame_bauen(
-        *schriften, [] { ImGui::NewFrame(); }, [this] { view->aktualisiere(); },
+        *schriften, [] {
+            tastatur_vor_frame(ImGui::GetIO());
+            ImGui::NewFrame();
+        }, [this] { view->aktualisiere(); },
         []
         {
             unsigned char* pixel = nullptr;
@@ -195,7 +199,12 @@ void Kopflos::klick(ImVec2 punkt)
 
 ImGuiWindow* Kopflos::fenster(const char* name)
 {
-    return ImGui::FindWindowByName(name);
+    // The panels are named "Name###id"; the toolkit knows them by "###id".
+    if (ImGuiWindow* f = ImGui::FindWindowByName(name))
+    {
+        return f;
+    }
+    return ImGui::FindWindowByName(("###" + std::string(name)).c_str());
 }
 
 ImGuiWindow* Kopflos::brett_fenster()

@@ -126,7 +126,7 @@ class Kopflos
     // Centre of the small square of symbol index j (0-based) in an empty cell.
     ImVec2 quadrat(std::uint32_t zeile, std::uint32_t spalte, std::uint32_t j);
 
-    // The window the toolkit knows by this name, or nullptr.
+    // The window the toolkit knows by this name or panel id, or nullptr.
     static ImGuiWindow* fenster(const char* name);
     // The board's window (the scroll area inside the central panel).
     static ImGuiWindow* brett_fenster();

@@ -95,29 +95,46 @@ TEST_F(Panels, ZoomReglerKlemmtAnBeidenEnden)
     }
 }
 
-TEST_F(Panels, EingetippterZoomWirdGeklemmt)
+// Ctrl+click turns the slider into a text field; the text replaces what it shows and Enter
+// takes it. A German decimal comma counts as the decimal point.
+TEST_F(Panels, EingetippterZoom)
 {
+    struct Fall
+    {
+        const char* text;
+        double zoom;
+    };
+    const Fall faelle[] = {
+        {"7", 3.0},   // clamped into the range
+        {"0.1", 0.8}, // likewise at the other end
+        {"2.5", 2.5}, // decimal point
+        {"2,5", 2.5}, // decimal comma
+        {"1,25", 1.25},
+    };
     ImGuiWindow* links = Kopflos::fenster("left_panel");
     const auto regler = k.suche(links, links->GetID("Zoom"), links->Rect());
     ASSERT_TRUE(regler);
     ImGuiIO& io = ImGui::GetIO();
-    // Ctrl+click turns the slider into a text field.
-    io.KeyCtrl = true;
-    k.klick(regler->GetCenter());
-    io.KeyCtrl = false;
-    io.KeyCtrl = true;
-    io.KeysDown[65] = true;
-    k.frame();
-    io.KeysDown[65] = false;
-    io.KeyCtrl = false;
-    k.frame();
-    io.AddInputCharactersUTF8("7");
-    k.frame();
-    io.KeysDown[257] = true;
-    k.frame();
-    io.KeysDown[257] = false;
-    k.frame();
-    EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), 3.0);
+    for (const Fall& fall : faelle)
+    {
+        io.KeyCtrl = true;
+        k.klick(regler->GetCenter());
+        io.KeysDown[65] = true; // Ctrl+A
+        k.frame();
+        io.KeysDown[65] = false;
+        io.KeyCtrl = false;
+        k.frame();
+        for (const char* c = fall.text; *c != 0; ++c)
+        {
+            io.AddInputCharacter(static_cast<unsigned char>(*c));
+            k.frame();
+        }
+        io.KeysDown[257] = true; // Enter
+        k.frame();
+        io.KeysDown[257] = false;
+        k.frame();
+        EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), fall.zoom) << fall.text;
+    }
 }
 
 TEST_F(Panels, PanelWirdNichtSchmalerAlsSechsundneunzig)

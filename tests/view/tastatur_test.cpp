@@ -1,0 +1,251 @@
+// The window from the keyboard, with the pointer away: a visible mark on the focused square or
+// button, Enter and keypad Enter activating like Space, the focus staying on a cell that fills or
+// empties, and German names in the Ctrl+Tab window list.
+#include "kopflos.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace
+{
+
+// GLFW's key codes, as Kopflos maps them.
+constexpr int TAB = 258;
+constexpr int RECHTS = 262;
+constexpr int LINKS = 263;
+constexpr int RUNTER = 264;
+constexpr int HOCH = 265;
+constexpr int LEERTASTE = 32;
+constexpr int ENTER = 257;
+constexpr int ZIFFERNBLOCK_ENTER = 335;
+
+struct Taste
+{
+    const char* name;
+    int code;
+};
+constexpr Taste AKTIVIEREN[] = {
+    {"Leertaste", LEERTASTE}, {"Enter", ENTER}, {"Ziffernblock-Enter", ZIFFERNBLOCK_ENTER}};
+
+class Tastatur : public ::testing::Test
+{
+  protected:
+    Tastatur()
+    {
+        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); // the pointer is outside the window
+        k.frame();
+    }
+
+    // One key pressed in one frame and released in the next.
+    void druecken(int code)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeysDown[code] = true;
+        k.frame();
+        io.KeysDown[code] = false;
+        k.frame();
+    }
+
+    static ImGuiContext& g() { return *ImGui::GetCurrentContext(); }
+
+    // The focused item's rectangle on the screen.
+    static ImRect fokus_rechteck()
+    {
+        const ImGuiWindow* w = g().NavWindow;
+        ImRect r = w->NavRectRel[0];
+        r.Translate(w->Pos);
+        return r;
+    }
+
+    // Ctrl held, Tab pressed until the window is the one chosen, Ctrl let go: it has the focus.
+    void fenster_fokussieren(const ImGuiWindow* fenster)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        if (g().NavWindow != nullptr && g().NavWindow->RootWindow == fenster)
+        {
+            return;
+        }
+        io.KeyCtrl = true;
+        for (int i = 0; i < 10 && g().NavWindowingTarget != fenster; ++i)
+        {
+            druecken(TAB);
+        }
+        io.KeyCtrl = false;
+        k.frame();
+        ASSERT_EQ(g().NavWindow->RootWindow, fenster);
+    }
+
+    // Moves the keyboard focus onto the board's first square, then right and down: Ctrl+Tab to
+    // "Brett", an arrow key to its scroll area, Space into it; there, left and up to the end.
+    void auf_brett(int rechts, int runter)
+    {
+        fenster_fokussieren(Kopflos::fenster("central_panel"));
+        if (g().NavWindow != Kopflos::brett_fenster())
+        {
+            druecken(RUNTER);
+            druecken(LEERTASTE);
+        }
+        ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        for (const int taste : {LINKS, HOCH})
+        {
+            for (ImGuiID vorher = 0; vorher != g().NavId;)
+            {
+                vorher = g().NavId;
+                druecken(taste);
+            }
+        }
+        ASSERT_EQ(fokus_rechteck().Min.x, k.zelle(0, 0).x);
+        ASSERT_EQ(fokus_rechteck().Min.y, k.zelle(0, 0).y);
+        for (int i = 0; i < rechts; ++i)
+        {
+            druecken(RECHTS);
+        }
+        for (int i = 0; i < runter; ++i)
+        {
+            druecken(RUNTER);
+        }
+    }
+
+    // Quads of the theme's keyboard-focus colour painted within a rectangle of a window.
+    static int markierungen(const ImGuiWindow* fenster, ImRect bereich)
+    {
+        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        int n = 0;
+        for (const Quad& q : Kopflos::quads(fenster))
+        {
+            if (q.farbe == farbe && bereich.Contains(ImRect(q.min, q.max)))
+            {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    // Vertices of the theme's keyboard-focus colour in a window around a rectangle (ImGui frames a
+    // focused button with a stroked rectangle a few points outside it).
+    static int fokusfarbige_ecken(const ImGuiWindow* fenster, ImRect um)
+    {
+        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        um.Expand(6.0f);
+        int n = 0;
+        for (const ImDrawVert& v : fenster->DrawList->VtxBuffer)
+        {
+            n += v.col == farbe && um.Contains(v.pos) ? 1 : 0;
+        }
+        return n;
+    }
+
+    Kopflos k;
+};
+
+} // namespace
+
+TEST_F(Tastatur, FokussiertesQuadratUndFokussierteZelleSindMarkiert)
+{
+    auf_brett(1, 0); // the first cell's "2"
+    const ImRect quadrat = fokus_rechteck();
+    const ImVec2 zelle = k.zelle(0, 0);
+    EXPECT_FLOAT_EQ(quadrat.Min.x, zelle.x + 20);
+    EXPECT_FLOAT_EQ(quadrat.Min.y, zelle.y);
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), quadrat), 0);
+    // Nothing else on the board carries the mark.
+    ImRect brett = Kopflos::brett_fenster()->Rect();
+    EXPECT_EQ(markierungen(Kopflos::brett_fenster(), brett), markierungen(Kopflos::brett_fenster(), quadrat));
+
+    // A filled cell is one square: it carries the mark all round.
+    druecken(LEERTASTE);
+    ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), 2u);
+    const ImRect ganze_zelle(zelle, ImVec2(zelle.x + 60, zelle.y + 60));
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), ganze_zelle), 0);
+    EXPECT_EQ(markierungen(Kopflos::brett_fenster(), brett),
+              markierungen(Kopflos::brett_fenster(), ganze_zelle));
+
+    // The pointer in use again (a click on an empty place of the left panel): the mark goes.
+    k.klick(ImVec2(5, 900));
+    EXPECT_EQ(markierungen(Kopflos::brett_fenster(), brett), 0);
+}
+
+TEST_F(Tastatur, EnterUndZiffernblockEnterAktivierenWieDieLeertaste)
+{
+    for (const Taste& taste : AKTIVIEREN)
+    {
+        SCOPED_TRACE(taste.name);
+        k.view->spiel_modelview.neues_spiel(SpielTyp::Typ3x3);
+        k.view->nur_moegliche = false;
+        k.frame();
+        // A square: enters its symbol, the "5" of cell (1, 1) here.
+        auf_brett(4, 4);
+        druecken(taste.code);
+        EXPECT_EQ(k.view->spiel_modelview.wert(1, 1), 5u);
+        // The filled cell: empties it.
+        druecken(taste.code);
+        EXPECT_EQ(k.view->spiel_modelview.wert(1, 1), 0u);
+
+        // A button: the candidate toggle of the control panel.
+        ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+        fenster_fokussieren(rechts);
+        const ImGuiID umschalter = rechts->GetID("Nur Mögliche Anzeigen");
+        for (int i = 0; i < 5 && g().NavId != umschalter; ++i)
+        {
+            druecken(RUNTER);
+        }
+        ASSERT_EQ(g().NavId, umschalter);
+        EXPECT_GT(fokusfarbige_ecken(rechts, fokus_rechteck()), 0) << "the focused button is framed";
+        druecken(taste.code);
+        EXPECT_TRUE(k.view->nur_moegliche);
+    }
+}
+
+TEST_F(Tastatur, NachEintragenUndLeerenBleibtDerFokusAufDerZelle)
+{
+    auf_brett(5, 0); // cell (0, 1), its "3"
+    const ImVec2 zelle = k.zelle(0, 1);
+    const ImRect ganze_zelle(zelle, ImVec2(zelle.x + 60, zelle.y + 60));
+    druecken(LEERTASTE);
+    ASSERT_EQ(k.view->spiel_modelview.wert(0, 1), 3u);
+    EXPECT_TRUE(ganze_zelle.Contains(fokus_rechteck())) << "focus after entering";
+    // Space again acts on the same cell: it empties it, and the focus is on the square of the 3,
+    // so a third Space enters the 3 again.
+    druecken(LEERTASTE);
+    ASSERT_EQ(k.view->spiel_modelview.wert(0, 1), 0u);
+    const ImRect drei(ImVec2(zelle.x + 40, zelle.y), ImVec2(zelle.x + 60, zelle.y + 20));
+    EXPECT_TRUE(drei.Contains(fokus_rechteck())) << "focus after emptying";
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 1), 3u);
+    // And the arrows go on from there.
+    druecken(RECHTS);
+    EXPECT_FLOAT_EQ(fokus_rechteck().Min.x, zelle.x + 60);
+}
+
+TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[TAB] = true;
+    k.frame();
+    io.KeysDown[TAB] = false;
+    for (int i = 0; i < 30; ++i) // the list appears after a short delay
+    {
+        k.frame();
+    }
+    const ImGuiWindow* liste = Kopflos::fenster("###NavWindowingList");
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(liste->Active);
+    const std::string text = Kopflos::text_in(liste);
+    for (const char* name : {"Menü", "Auswahl", "Brett", "Steuerung"})
+    {
+        EXPECT_NE(text.find(name), std::string::npos) << name << " in\n" << text;
+    }
+    for (const char* id : {"menu_bar", "left_panel", "central_panel", "right_panel"})
+    {
+        EXPECT_EQ(text.find(id), std::string::npos) << id << " in\n" << text;
+    }
+    io.KeyCtrl = false;
+    k.frame();
+    // The panels keep their ids.
+    for (const char* id : {"menu_bar", "left_panel", "central_panel", "right_panel"})
+    {
+        EXPECT_NE(Kopflos::fenster(id), nullptr) << id;
+    }
+}
