@@ -18,7 +18,8 @@ import tempfile
 
 WURZEL = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(WURZEL, "tests", "e2e"))
-from x_umgebung import WARTEZEIT, Programm, XServer, XVerbindung, aufraeumen_bei_sigterm  # noqa: E402
+from x_umgebung import (WARTEZEIT, Programm, XServer, XVerbindung, aufraeumen_bei_sigterm,  # noqa: E402
+                        knopffarbe, laeufe)
 
 DUNKELROT = (0x8B, 0x00, 0x00)  # the board's frame and lines
 
@@ -39,34 +40,6 @@ RAETSEL = [
     "...419..5",
     "....8..79",
 ]
-
-
-def knopffarbe(farbe):
-    """ImGui's light button fill over the panel: a pale blue (the board's light blue is greener)."""
-    r, g, b = farbe
-    return b > 200 and b > r + 40
-
-
-def laeufe(werte):
-    """Runs of consecutive True in a sequence of booleans, as (start, end) with end exclusive."""
-    ergebnis = []
-    anfang = None
-    for i, wert in enumerate(list(werte) + [False]):
-        if wert and anfang is None:
-            anfang = i
-        elif not wert and anfang is not None:
-            ergebnis.append((anfang, i))
-            anfang = None
-    return ergebnis
-
-
-def fenster_rechteck(x, fenster):
-    """(x0, y0, x1, y1) of the window on the screen, ends exclusive."""
-    werte = {}
-    for zeile in x.xdotool("getwindowgeometry", "--shell", str(fenster)).splitlines():
-        name, _, wert = zeile.partition("=")
-        werte[name] = int(wert) if wert.lstrip("-").isdigit() else wert
-    return werte["X"], werte["Y"], werte["X"] + werte["WIDTH"], werte["Y"] + werte["HEIGHT"]
 
 
 def main():
@@ -117,7 +90,8 @@ def main():
 
         # "Nur Mögliche Anzeigen": the second pale blue button down the right panel, below
         # "Spiel Lösen".
-        fx0, fy0, fx1, fy1 = fenster_rechteck(x, fenster)
+        fx0, fy0, breite, hoehe = x.fenster_geometrie(fenster)
+        fx1, fy1 = fx0 + breite, fy0 + hoehe
         spalte = fx1 - 20
         knoepfe = [(a, e) for a, e in laeufe(knopffarbe(bild.farbe(spalte, y)) for y in range(fy0, fy1))
                    if e - a > 10]
