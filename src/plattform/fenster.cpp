@@ -1,5 +1,7 @@
 #include "plattform/fenster.h"
 
+#include "plattform/imgui_ruhe.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
@@ -8,17 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 // Sections: start and end of the window, input, the loop, the frame.
 
 namespace
 {
-
-// Frames rendered after the last event. A click reaches ImGui as a press in one frame and a
-// release (the click) in the next (Eingaben), its result shows in the third, and the fourth
-// settles hover on what changed.
-constexpr int NACHLAUF = 4;
 
 const Eingaben::Modifikatoren MODIFIKATOREN{{GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
                                             {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
@@ -209,10 +207,17 @@ void Fenster::eingaben_verwerfen()
 
 void Fenster::wecken()
 {
-    offene_frames_ = NACHLAUF;
+    frame_faellig_ = true;
 }
 
-// Every event that can change what the window shows schedules a few frames. Presses that reached
+void Fenster::ganz_zeigen()
+{
+    ganz_zeigen_ = true;
+    wecken();
+}
+
+// Every event that can change what the window shows asks for a frame; the loop builds more while
+// they keep changing (laufen). Presses that reached
 // the window while a modal dialog blocked the loop are dropped; releases always pass, so that
 // ImGui never keeps a key or button down that is up.
 void Fenster::rueckrufe_setzen()
@@ -278,12 +283,14 @@ void Fenster::rueckrufe_setzen()
                                    ImGui_ImplGlfw_CursorEnterCallback(w, drinnen);
                                    von(w).wecken();
                                });
-    glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
-    glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
-    glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).wecken(); });
-    glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).wecken(); });
+    // The window system may have dropped what the window showed (uncovered, restored, resized):
+    // the whole picture goes to the screen again, even if the frame draws nothing new.
+    glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).ganz_zeigen(); });
+    glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).ganz_zeigen(); });
+    glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).ganz_zeigen(); });
+    glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).ganz_zeigen(); });
     // A new scale reaches the fonts at the start of the next frame (neuer_frame).
-    glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).wecken(); });
+    glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).ganz_zeigen(); });
 }
 
 // --- The loop ------------------------------------------------------------------------------
@@ -294,28 +301,46 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
     // windows, so the first frame on screen is complete.
     frame_bauen(schriften, frame);
     glfwShowWindow(fenster_);
-    wecken();
+    ganz_zeigen();
 
+    // Frames are built while something changes: after an event, and again after every frame that
+    // looked different from the one before, until one repeats the picture on the screen with no
+    // input waiting. Only frames that look different are presented.
+    unsigned int schrift_bauten = schriften.bauten();
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
-        if (offene_frames_ > 0)
+        if (frame_faellig_)
         {
             glfwPollEvents();
+        }
+        else if (wecker_ > 0.0)
+        {
+            glfwWaitEventsTimeout(std::max(0.0, wecker_ - glfwGetTime()));
+            frame_faellig_ = frame_faellig_ || glfwGetTime() >= wecker_;
         }
         else
         {
             glfwWaitEvents();
         }
-        if (offene_frames_ == 0 || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
+        if (!frame_faellig_ || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
         {
             continue;
         }
-        --offene_frames_;
-        if (!frame_bauen(schriften, frame))
+        frame_faellig_ = false; // events during the frame ask for the next one
+        wecker_ = 0.0;
+        const bool vollstaendig = frame_bauen(schriften, frame);
+        const bool neue_schrift = schriften.bauten() != schrift_bauten;
+        schrift_bauten = schriften.bauten();
+        const bool anders = praesentieren(klarfarbe, neue_schrift);
+        const std::optional<double> imgui = imgui_braucht_frame();
+        if (anders || !vollstaendig || imgui == 0.0)
         {
-            offene_frames_ = std::max(offene_frames_, 1);
+            wecken();
         }
-        praesentieren(klarfarbe);
+        else if (imgui)
+        {
+            wecker_ = glfwGetTime() + *imgui;
+        }
     }
 }
 
@@ -357,13 +382,15 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
 
-    // One waiting change per frame, and frames for the rest of them.
+    // One waiting change per frame, and frames for the rest of them. What a press, release or key
+    // does is acted on while the frame is built, and parts laid out before that show it only in
+    // the next frame: a frame that took a change is always followed by another.
     ImGuiIO& io = ImGui::GetIO();
-    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
     if (eingaben_.wartend() > 0)
     {
         wecken();
     }
+    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
 
     // The backend reports window coordinates; ImGui works in points.
     int fenster_breite = 0;
@@ -389,8 +416,15 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui::NewFrame();
 }
 
-void Fenster::praesentieren(ImVec4 klarfarbe)
+bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
 {
+    const BildSicht bild = sicht_auf(*ImGui::GetDrawData());
+    const bool anders = neue_schrift || gezeigt_.leer() || !gleich(gezeigt_.sicht(), bild);
+    if (!anders && !ganz_zeigen_)
+    {
+        return false;
+    }
+    ganz_zeigen_ = false;
     int breite = 0;
     int hoehe = 0;
     glfwGetFramebufferSize(fenster_, &breite, &hoehe);
@@ -399,4 +433,6 @@ void Fenster::praesentieren(ImVec4 klarfarbe)
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(fenster_);
+    gezeigt_.uebernehmen(bild);
+    return anders;
 }

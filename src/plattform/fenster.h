@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plattform/eingaben.h"
+#include "plattform/zeichendaten.h"
 #include "view/schriften.h"
 
 #include <imgui.h>
@@ -53,17 +54,23 @@ class Fenster
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
     void wecken();
+    void ganz_zeigen();
     void groesse_anpassen(ImVec2 punkte);
 
     // Builds one frame; rebuilds the atlas and builds it again while the frame asked for a font
     // size the atlas lacked. True when the draw data is complete and may be presented.
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
-    void praesentieren(ImVec4 klarfarbe);
+    // Presents the frame just built if it looks different from the last one presented, or in
+    // full when the window system asked for the whole picture again. True when it was different.
+    bool praesentieren(ImVec4 klarfarbe, bool neue_schrift);
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
-    bool gl_bereit_ = false; // the OpenGL3 backend is initialised
-    int offene_frames_ = 0;  // frames still to render after the last event
-    bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
+    bool gl_bereit_ = false;     // the OpenGL3 backend is initialised
+    bool frame_faellig_ = false; // an event or the last frame asks for another frame
+    double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
+    bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
+    Zeichendaten gezeigt_;       // the draw data of the picture on the screen
+    bool verwerfen_ = false;     // while the events queued during a dialog are read: drop presses
 };
