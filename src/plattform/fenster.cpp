@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // Sections: start and end of the window, input, the loop, the frame.
 
@@ -134,11 +135,13 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
         return std::string("OpenGL 3.3 functions could not be loaded");
     }
     fenster->gl_bereit_ = true;
+    fenster->teilbild_ = std::make_unique<Teilbild>(glfw_fenster);
     return fenster;
 }
 
 Fenster::~Fenster()
 {
+    teilbild_.reset();
     if (gl_bereit_)
     {
         ImGui_ImplOpenGL3_Shutdown();
@@ -418,21 +421,43 @@ void Fenster::neuer_frame(Schriften& schriften)
 
 bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
 {
-    const BildSicht bild = sicht_auf(*ImGui::GetDrawData());
-    const bool anders = neue_schrift || gezeigt_.leer() || !gleich(gezeigt_.sicht(), bild);
+    int breite = 0;
+    int hoehe = 0;
+    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
+    if (breite <= 0 || hoehe <= 0)
+    {
+        return false; // iconified: nothing to draw into; restoring shows the whole picture
+    }
+    ImDrawData& daten = *ImGui::GetDrawData();
+    const BildSicht bild = sicht_auf(daten);
+    const bool vergleichbar = !neue_schrift && !gezeigt_.leer();
+    const bool anders = !vergleichbar || !gleich(gezeigt_.sicht(), bild);
     if (!anders && !ganz_zeigen_)
     {
         return false;
     }
+
+    // Drawn again only where it changed; a new atlas redraws everything.
+    std::vector<Rechteck> bereiche;
+    if (vergleichbar && anders)
+    {
+        bereiche = schaeden(gezeigt_.sicht(), bild);
+        if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
+        {
+            bereiche.clear();
+        }
+    }
+    const bool teilweise = anders && teilbild_->zeichnen(daten, bereiche, klarfarbe);
+    if (ganz_zeigen_ || !teilweise)
+    {
+        bereiche.clear();
+    }
+    teilbild_->zeigen(bereiche);
     ganz_zeigen_ = false;
-    int breite = 0;
-    int hoehe = 0;
-    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
-    glViewport(0, 0, breite, hoehe);
-    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(fenster_);
     gezeigt_.uebernehmen(bild);
+    if (nach_dem_zeigen_)
+    {
+        nach_dem_zeigen_(bereiche);
+    }
     return anders;
 }

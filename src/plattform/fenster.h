@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plattform/eingaben.h"
+#include "plattform/teilbild.h"
 #include "plattform/zeichendaten.h"
 #include "view/schriften.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -48,6 +50,12 @@ class Fenster
 
     GLFWwindow* glfw() const { return fenster_; }
 
+    // For the tests: runs after every frame that reached the screen, with the OpenGL context
+    // current, ImGui's draw data of that frame, and the rectangles that were drawn and shown
+    // (none: the whole window).
+    using Gezeigt = std::function<void(std::span<const Rechteck> bereiche)>;
+    void nach_dem_zeigen(Gezeigt pruefen) { nach_dem_zeigen_ = std::move(pruefen); }
+
   private:
     explicit Fenster(GLFWwindow* fenster) : fenster_(fenster) {}
 
@@ -72,5 +80,7 @@ class Fenster
     double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
     bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
     Zeichendaten gezeigt_;       // the draw data of the picture on the screen
-    bool verwerfen_ = false;     // while the events queued during a dialog are read: drop presses
+    std::unique_ptr<Teilbild> teilbild_;
+    Gezeigt nach_dem_zeigen_;
+    bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };
