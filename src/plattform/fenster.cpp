@@ -38,22 +38,28 @@ void glfw_fehler_merken(int /*code*/, const char* beschreibung)
 // Physical pixels per logical point. On X11 window coordinates are pixels and the content scale
 // (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the window
 // (Wayland, macOS) that part is left to ImGui's framebuffer scale.
-float skalierung_von(GLFWwindow* fenster)
+float skalierung_von(GLFWwindow* fenster, int fenster_breite, int fb_breite)
 {
     float x = 1.0f;
     float y = 1.0f;
     glfwGetWindowContentScale(fenster, &x, &y);
+    const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
+                                  ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
+                                  : 1.0f;
+    const float skalierung = x / verhaeltnis;
+    return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
+}
+
+// The same, with the sizes asked of the window system (on X11 a round trip each).
+float skalierung_von(GLFWwindow* fenster)
+{
     int fenster_breite = 0;
     int fenster_hoehe = 0;
     int fb_breite = 0;
     int fb_hoehe = 0;
     glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
     glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
-    const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
-                                  ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
-                                  : 1.0f;
-    const float skalierung = x / verhaeltnis;
-    return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
+    return skalierung_von(fenster, fenster_breite, fb_breite);
 }
 
 } // namespace
@@ -288,8 +294,18 @@ void Fenster::rueckrufe_setzen()
                                });
     // The window system may have dropped what the window showed (uncovered, restored, resized):
     // the whole picture goes to the screen again, even if the frame draws nothing new.
-    glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).ganz_zeigen(); });
-    glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).ganz_zeigen(); });
+    glfwSetWindowSizeCallback(fenster_,
+                              [](GLFWwindow* w, int breite, int hoehe)
+                              {
+                                  von(w).groessen_.fenster = {breite, hoehe};
+                                  von(w).ganz_zeigen();
+                              });
+    glfwSetFramebufferSizeCallback(fenster_,
+                                   [](GLFWwindow* w, int breite, int hoehe)
+                                   {
+                                       von(w).groessen_.framebuffer = {breite, hoehe};
+                                       von(w).ganz_zeigen();
+                                   });
     glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).ganz_zeigen(); });
     glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).ganz_zeigen(); });
     // A new scale reaches the fonts at the start of the next frame (neuer_frame).
@@ -302,6 +318,10 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 {
     // Warm-up while hidden: the first frame asks for its symbol sizes and lets ImGui measure its
     // windows, so the first frame on screen is complete.
+    // The sizes are asked once; from then on the size callbacks keep them (asking is a round trip
+    // to the X server, several times a frame).
+    glfwGetWindowSize(fenster_, &groessen_.fenster[0], &groessen_.fenster[1]);
+    glfwGetFramebufferSize(fenster_, &groessen_.framebuffer[0], &groessen_.framebuffer[1]);
     frame_bauen(schriften, frame);
     glfwShowWindow(fenster_);
     ganz_zeigen();
@@ -373,7 +393,9 @@ bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& fra
 
 void Fenster::neuer_frame(Schriften& schriften)
 {
-    const float s = skalierung_von(fenster_);
+    const auto [fenster_breite, fenster_hoehe] = groessen_.fenster;
+    const auto [fb_breite, fb_hoehe] = groessen_.framebuffer;
+    const float s = skalierung_von(fenster_, fenster_breite, fb_breite);
     if (s != schriften.skalierung())
     {
         schriften.setze_skalierung(s);
@@ -396,12 +418,6 @@ void Fenster::neuer_frame(Schriften& schriften)
     eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
 
     // The backend reports window coordinates; ImGui works in points.
-    int fenster_breite = 0;
-    int fenster_hoehe = 0;
-    int fb_breite = 0;
-    int fb_hoehe = 0;
-    glfwGetWindowSize(fenster_, &fenster_breite, &fenster_hoehe);
-    glfwGetFramebufferSize(fenster_, &fb_breite, &fb_hoehe);
     io.DisplaySize = ImVec2(static_cast<float>(fenster_breite) / s, static_cast<float>(fenster_hoehe) / s);
     if (fenster_breite > 0 && fenster_hoehe > 0)
     {
@@ -421,9 +437,7 @@ void Fenster::neuer_frame(Schriften& schriften)
 
 bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
 {
-    int breite = 0;
-    int hoehe = 0;
-    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
+    const auto [breite, hoehe] = groessen_.framebuffer;
     if (breite <= 0 || hoehe <= 0)
     {
         return false; // iconified: nothing to draw into; restoring shows the whole picture
@@ -447,7 +461,7 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
             bereiche.clear();
         }
     }
-    const bool teilweise = anders && teilbild_->zeichnen(daten, bereiche, klarfarbe);
+    const bool teilweise = anders && teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe);
     if (ganz_zeigen_ || !teilweise)
     {
         bereiche.clear();

@@ -10,6 +10,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -80,6 +81,11 @@ class Fenster
     double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
     bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
     Zeichendaten gezeigt_;       // the draw data of the picture on the screen
+    struct
+    {
+        std::array<int, 2> fenster{};     // screen coordinates
+        std::array<int, 2> framebuffer{}; // pixels
+    } groessen_;                          // as the size callbacks last reported them
     std::unique_ptr<Teilbild> teilbild_;
     Gezeigt nach_dem_zeigen_;
     bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses

@@ -162,13 +162,12 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
     return true;
 }
 
-bool Teilbild::zeichnen(ImDrawData& daten, std::span<const Rechteck> bereiche, ImVec4 klarfarbe)
+bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
+                        ImVec4 klarfarbe)
 {
     // The kept picture is as large as the window's framebuffer; the backend draws into the part
     // its draw data covers, which can be a pixel smaller after rounding, from the bottom left.
-    int breite = 0;
-    int hoehe = 0;
-    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
+    const auto [breite, hoehe] = framebuffer;
     const bool neue_groesse = breite != breite_ || hoehe != hoehe_;
     if (neue_groesse)
     {

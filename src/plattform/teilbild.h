@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -21,11 +22,12 @@ class Teilbild
     Teilbild(const Teilbild&) = delete;
     Teilbild& operator=(const Teilbild&) = delete;
 
-    // Draws the frame into the kept picture: all of it when bereiche is empty, else every command
-    // clipped to the rectangles, which must not overlap, each cleared first. True when only the
-    // rectangles were drawn; false when the frame was drawn whole (new size, or a scale at which
-    // the backend's clipping cannot be matched exactly). klarfarbe: premultiplied RGBA.
-    bool zeichnen(ImDrawData& daten, std::span<const Rechteck> bereiche, ImVec4 klarfarbe);
+    // Draws the frame into the kept picture, sized as the window's framebuffer: all of it when bereiche is
+    // empty, else every command clipped to the rectangles, which must not overlap, each cleared first. True
+    // when only the rectangles were drawn; false when the frame was drawn whole (new size, or a scale at
+    // which the backend's clipping cannot be matched exactly). klarfarbe: premultiplied RGBA.
+    bool zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
+                  ImVec4 klarfarbe);
 
     // Puts the kept picture on the screen: only the rectangles when the window system can copy
     // parts of the back buffer (GLX_MESA_copy_sub_buffer), else all of it with a buffer swap.
