@@ -11,6 +11,7 @@
 #include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -81,8 +82,48 @@ std::optional<ImVec4> clip_fuer(const Rechteck& r, const ImDrawData& daten)
     return ImVec4(*x0, *y0, *x1, *y1);
 }
 
-// The backend draws a command with an empty clip rectangle not at all.
-const ImVec4 NICHTS(0, 0, 0, 0);
+// Narrows a command to the run of its triangles from the first to the last that reaches r: the
+// others would all be cut away by the scissor box, and the run keeps the order of those that are
+// drawn. False when none reaches r.
+bool nur_was_hineinreicht(ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
+                          const Rechteck& r)
+{
+    const ImVec2 s = daten.FramebufferScale;
+    const ImVec2 o = daten.DisplayPos;
+    // In points, a pixel wider on each side than r, so that rounding never cuts a triangle off.
+    const float x0 = (static_cast<float>(r.x0) - 1.0f) / s.x + o.x;
+    const float y0 = (static_cast<float>(r.y0) - 1.0f) / s.y + o.y;
+    const float x1 = (static_cast<float>(r.x1) + 1.0f) / s.x + o.x;
+    const float y1 = (static_cast<float>(r.y1) + 1.0f) / s.y + o.y;
+    const ImDrawIdx* indizes = liste.IdxBuffer.Data + befehl.IdxOffset;
+    const ImDrawVert* ecken = liste.VtxBuffer.Data + befehl.VtxOffset;
+    const auto reicht_hinein = [&](unsigned int dreieck)
+    {
+        const ImVec2 a = ecken[indizes[3 * dreieck]].pos;
+        const ImVec2 b = ecken[indizes[3 * dreieck + 1]].pos;
+        const ImVec2 c = ecken[indizes[3 * dreieck + 2]].pos;
+        return std::max({a.x, b.x, c.x}) >= x0 && std::min({a.x, b.x, c.x}) <= x1 &&
+               std::max({a.y, b.y, c.y}) >= y0 && std::min({a.y, b.y, c.y}) <= y1;
+    };
+    const unsigned int dreiecke = befehl.ElemCount / 3;
+    unsigned int erstes = 0;
+    while (erstes < dreiecke && !reicht_hinein(erstes))
+    {
+        ++erstes;
+    }
+    if (erstes == dreiecke)
+    {
+        return false;
+    }
+    unsigned int letztes = dreiecke - 1;
+    while (!reicht_hinein(letztes))
+    {
+        --letztes;
+    }
+    befehl.IdxOffset += 3 * erstes;
+    befehl.ElemCount = 3 * (letztes - erstes + 1);
+    return true;
+}
 
 } // namespace
 
@@ -155,7 +196,10 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
                 }
                 ImDrawCmd kopie = befehl;
                 kopie.ClipRect = *clip;
-                befehle.push_back(kopie);
+                if (nur_was_hineinreicht(kopie, *daten.CmdLists[i], daten, teil))
+                {
+                    befehle.push_back(kopie);
+                }
             }
         }
     }
