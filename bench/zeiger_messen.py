@@ -4,11 +4,14 @@ across the whole window, its idle CPU, and its start-up, beside the bare GLFW + 
 
     python3 bench/zeiger_messen.py --sudoku build/sudoku --minimal build/bench/minimal_fenster
 
+Several builds of the program go into the same series with --sudoku NAME=PATH, repeated (for
+instance the build before a change and after it).
+
 Sweep: the window is sized to 800 x 700 pixels at the top left of the screen, and the pointer
 visits a zigzag of points over the whole window, one XTest motion event every 50 ms (20 per
 second) for 10 s. The program's user and system time comes from /proc/PID/stat, from just before
 the first move to half a second after the last, divided by the sweep's 10 s. Idle: the same
-after the sweep with the pointer resting on the window. Each figure is the median of --runden
+after the sweep (4 s) with the pointer resting on the window. Each figure is the median of --runden
 runs (3), each run a fresh start of the program.
 
 Boards: the start-up "3x3" board, and an empty "4x4" board with "Nur Mögliche Anzeigen", chosen
@@ -38,6 +41,7 @@ BREITE, HOEHE = 800, 700
 TAKT = 0.05           # seconds between two pointer events
 DAUER = 10.0          # seconds of sweep
 NACHLAUF = 0.5        # seconds after the last event, for the frames it causes
+LEERLAUF = 4.0        # seconds of idle measurement after the sweep
 # Where the buttons are in the 800 x 700 window at scale 1 (window at the screen's top left):
 # "4x4" is the second type button of the left panel, "Nur Mögliche Anzeigen" the second button of
 # the right panel, which is as wide as its widest button.
@@ -101,8 +105,8 @@ def ein_lauf(x, befehl, ordner, name, brett_4x4):
             sweep = (cpu_sekunden(pid) - vorher) / DAUER
             time.sleep(1.0)
             vorher = cpu_sekunden(pid)
-            time.sleep(DAUER / 2)
-            leer = (cpu_sekunden(pid) - vorher) / (DAUER / 2)
+            time.sleep(LEERLAUF)
+            leer = (cpu_sekunden(pid) - vorher) / LEERLAUF
         finally:
             zeiger.schliessen()
         with XVerbindung(x.anzeige) as verbindung:
@@ -113,40 +117,44 @@ def ein_lauf(x, befehl, ordner, name, brett_4x4):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--sudoku", required=True)
+    parser.add_argument("--sudoku", required=True, action="append", help="PATH or NAME=PATH, repeatable")
     parser.add_argument("--minimal", required=True)
     parser.add_argument("--runden", type=int, default=3)
-    parser.add_argument("--name", default="", help="label of this build in the output")
     argumente = parser.parse_args()
-    sudoku = os.path.abspath(argumente.sudoku)
+    builds = []
+    for angabe in argumente.sudoku:
+        name, _, pfad = angabe.rpartition("=")
+        builds.append((name or "sudoku", os.path.abspath(pfad)))
     minimal = os.path.abspath(argumente.minimal)
     aufraeumen_bei_sigterm()
 
-    faelle = [("sudoku 3x3", [sudoku], "^Sudoku$", False),
-              ("sudoku 4x4 nur mögliche", [sudoku], "^Sudoku$", True),
-              ("minimal", [minimal], "^Minimal$", False)]
+    faelle = []
+    for name, pfad in builds:
+        faelle.append((f"{name} 3x3", [pfad], "^Sudoku$", False))
+        faelle.append((f"{name} 4x4 nur mögliche", [pfad], "^Sudoku$", True))
+    faelle.append(("minimal", [minimal], "^Minimal$", False))
+    starts = [(f"{name} 3x3", [pfad]) for name, pfad in builds] + [("minimal", [minimal])]
     ergebnisse = {name: {"sweep": [], "leer": [], "start": []} for name, *_ in faelle}
     with XServer() as x, tempfile.TemporaryDirectory(prefix="zeiger-messen-") as ordner:
         zeile = Bildschirmzeile(x.anzeige, x.breite)
         try:
-            for befehl in ([sudoku], [minimal]):
+            for _, befehl in starts:
                 bis_sichtbar(x, zeile, befehl, ordner)  # warms Mesa's shader cache, not counted
             for _ in range(argumente.runden):
                 for name, befehl, fenstername, brett_4x4 in faelle:
                     sweep, leer = ein_lauf(x, befehl, ordner, fenstername, brett_4x4)
                     ergebnisse[name]["sweep"].append(sweep)
                     ergebnisse[name]["leer"].append(leer)
-                for name, befehl in (("sudoku 3x3", [sudoku]), ("minimal", [minimal])):
+                for name, befehl in starts:
                     ergebnisse[name]["start"].append(bis_sichtbar(x, zeile, befehl, ordner))
         finally:
             zeile.schliessen()
 
-    print(f"{argumente.name}: {BREITE} x {HOEHE}, pointer sweep {1 / TAKT:g} Hz for {DAUER:g} s, "
-          f"medians of {argumente.runden}")
-    print("| program | CPU under the sweep | idle | exec -> window |")
+    print(f"{BREITE} x {HOEHE}, pointer sweep {1 / TAKT:g} Hz for {DAUER:g} s, medians of {argumente.runden}")
+    print("| program | CPU under the sweep (runs) | idle | exec -> window |")
     print("|---|---|---|---|")
     for name, werte in ergebnisse.items():
-        start = f"{1000 * statistics.median(werte['start']):.0f} ms" if werte["start"] else "(as 3x3)"
+        start = f"{1000 * statistics.median(werte['start']):.0f} ms" if werte["start"] else ""
         print(f"| {name} | {100 * statistics.median(werte['sweep']):.1f} % "
               f"({', '.join(f'{100 * w:.1f}' for w in werte['sweep'])}) "
               f"| {100 * statistics.median(werte['leer']):.1f} % | {start} |")
