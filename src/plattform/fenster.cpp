@@ -451,8 +451,20 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
         return false;
     }
 
-    // Drawn again only where it changed; a new atlas redraws everything.
     std::vector<Rechteck> bereiche;
+    if (gezeigt_.leer())
+    {
+        teilbild_->erstes_bild(daten, groessen_.framebuffer, klarfarbe);
+        ganz_zeigen_ = false;
+        gezeigt_.uebernehmen(bild);
+        if (nach_dem_zeigen_)
+        {
+            nach_dem_zeigen_(bereiche);
+        }
+        return true;
+    }
+
+    // Drawn again only where it changed; a new atlas redraws everything.
     if (vergleichbar && anders)
     {
         bereiche = schaeden(gezeigt_.sicht(), bild);

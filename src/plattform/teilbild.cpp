@@ -254,6 +254,31 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
     return teilweise;
 }
 
+void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, framebuffer[0], framebuffer[1]);
+    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(&daten);
+    glfwSwapBuffers(fenster_);
+
+    // A clear of one pixel in the kept picture, overdrawn at once, and a copy of one pixel into the
+    // back buffer, which is not shown until the next picture is copied over it.
+    groesse_setzen(framebuffer[0], framebuffer[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    zeichnen(daten, framebuffer, {}, klarfarbe);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
 // --- Showing -------------------------------------------------------------------------------
 
 void Teilbild::zeigen(std::span<const Rechteck> bereiche)

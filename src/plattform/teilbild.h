@@ -29,6 +29,12 @@ class Teilbild
     bool zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
                   ImVec4 klarfarbe);
 
+    // The first picture: drawn straight into the window's back buffer and swapped, as the window
+    // did before it kept its picture, so that the start waits for nothing else; then drawn into
+    // the kept picture too, which also has the software renderer prepare the other ways of
+    // drawing, clearing and copying used later.
+    void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
+
     // Puts the kept picture on the screen: only the rectangles when the window system can copy
     // parts of the back buffer (GLX_MESA_copy_sub_buffer), else all of it with a buffer swap.
     void zeigen(std::span<const Rechteck> bereiche);
