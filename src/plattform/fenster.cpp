@@ -451,34 +451,30 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
         return false;
     }
 
-    std::vector<Rechteck> bereiche;
+    std::vector<Rechteck> bereiche; // none: the whole window
     if (gezeigt_.leer())
     {
         teilbild_->erstes_bild(daten, groessen_.framebuffer, klarfarbe);
-        ganz_zeigen_ = false;
-        gezeigt_.uebernehmen(bild);
-        if (nach_dem_zeigen_)
-        {
-            nach_dem_zeigen_(bereiche);
-        }
-        return true;
     }
-
-    // Drawn again only where it changed; a new atlas redraws everything.
-    if (vergleichbar && anders)
+    else
     {
-        bereiche = schaeden(gezeigt_.sicht(), bild);
-        if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
+        // Drawn again only where it changed; a new atlas redraws everything.
+        if (vergleichbar && anders)
+        {
+            bereiche = schaeden(gezeigt_.sicht(), bild);
+            if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
+            {
+                bereiche.clear();
+            }
+        }
+        const bool teilweise =
+            anders && teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe);
+        if (ganz_zeigen_ || !teilweise)
         {
             bereiche.clear();
         }
+        teilbild_->zeigen(bereiche);
     }
-    const bool teilweise = anders && teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe);
-    if (ganz_zeigen_ || !teilweise)
-    {
-        bereiche.clear();
-    }
-    teilbild_->zeigen(bereiche);
     ganz_zeigen_ = false;
     gezeigt_.uebernehmen(bild);
     if (nach_dem_zeigen_)
