@@ -1,5 +1,6 @@
 #include "plattform/fenster.h"
 
+#include "plattform/imgui_ruhe.h"
 #include "view/frame.h"
 #include "view/tastatur.h"
 
@@ -11,17 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <vector>
 
 // Sections: start and end of the window, input, the loop, the frame.
 
 namespace
 {
-
-// Frames rendered after the last event. A click reaches ImGui as a press in one frame and a
-// release (the click) in the next (Eingaben), its result shows in the third, and the fourth
-// settles hover on what changed.
-constexpr int NACHLAUF = 4;
 
 const Eingaben::Modifikatoren MODIFIKATOREN{{GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
                                             {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
@@ -38,22 +36,28 @@ void glfw_fehler_merken(int /*code*/, const char* beschreibung)
 // Physical pixels per logical point. On X11 window coordinates are pixels and the content scale
 // (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the window
 // (Wayland, macOS) that part is left to ImGui's framebuffer scale.
-float skalierung_von(GLFWwindow* fenster)
+float skalierung_von(GLFWwindow* fenster, int fenster_breite, int fb_breite)
 {
     float x = 1.0f;
     float y = 1.0f;
     glfwGetWindowContentScale(fenster, &x, &y);
+    const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
+                                  ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
+                                  : 1.0f;
+    const float skalierung = x / verhaeltnis;
+    return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
+}
+
+// The same, with the sizes asked of the window system (on X11 a round trip each).
+float skalierung_von(GLFWwindow* fenster)
+{
     int fenster_breite = 0;
     int fenster_hoehe = 0;
     int fb_breite = 0;
     int fb_hoehe = 0;
     glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
     glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
-    const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
-                                  ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
-                                  : 1.0f;
-    const float skalierung = x / verhaeltnis;
-    return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
+    return skalierung_von(fenster, fenster_breite, fb_breite);
 }
 
 } // namespace
@@ -135,11 +139,13 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
         return std::string("OpenGL 3.3 functions could not be loaded");
     }
     fenster->gl_bereit_ = true;
+    fenster->teilbild_ = std::make_unique<Teilbild>(glfw_fenster);
     return fenster;
 }
 
 Fenster::~Fenster()
 {
+    teilbild_.reset();
     if (gl_bereit_)
     {
         ImGui_ImplOpenGL3_Shutdown();
@@ -208,10 +214,17 @@ void Fenster::eingaben_verwerfen()
 
 void Fenster::wecken()
 {
-    offene_frames_ = NACHLAUF;
+    frame_faellig_ = true;
 }
 
-// Every event that can change what the window shows schedules a few frames. Presses that reached
+void Fenster::ganz_zeigen()
+{
+    ganz_zeigen_ = true;
+    wecken();
+}
+
+// Every event that can change what the window shows asks for a frame; the loop builds more while
+// they keep changing (laufen). Presses that reached
 // the window while a modal dialog blocked the loop are dropped; releases always pass, so that
 // ImGui never keeps a key or button down that is up.
 void Fenster::rueckrufe_setzen()
@@ -277,12 +290,24 @@ void Fenster::rueckrufe_setzen()
                                    ImGui_ImplGlfw_CursorEnterCallback(w, drinnen);
                                    von(w).wecken();
                                });
-    glfwSetWindowSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
-    glfwSetFramebufferSizeCallback(fenster_, [](GLFWwindow* w, int, int) { von(w).wecken(); });
-    glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).wecken(); });
-    glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).wecken(); });
+    // The window system may have dropped what the window showed (uncovered, restored, resized):
+    // the whole picture goes to the screen again, even if the frame draws nothing new.
+    glfwSetWindowSizeCallback(fenster_,
+                              [](GLFWwindow* w, int breite, int hoehe)
+                              {
+                                  von(w).groessen_.fenster = {breite, hoehe};
+                                  von(w).ganz_zeigen();
+                              });
+    glfwSetFramebufferSizeCallback(fenster_,
+                                   [](GLFWwindow* w, int breite, int hoehe)
+                                   {
+                                       von(w).groessen_.framebuffer = {breite, hoehe};
+                                       von(w).ganz_zeigen();
+                                   });
+    glfwSetWindowRefreshCallback(fenster_, [](GLFWwindow* w) { von(w).ganz_zeigen(); });
+    glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).ganz_zeigen(); });
     // A new scale reaches the fonts at the start of the next frame (neuer_frame).
-    glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).wecken(); });
+    glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).ganz_zeigen(); });
 }
 
 // --- The loop ------------------------------------------------------------------------------
@@ -291,30 +316,52 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 {
     // Warm-up while hidden: the first frame asks for its symbol sizes and lets ImGui measure its
     // windows, so the first frame on screen is complete.
+    // The sizes are asked once; from then on the size callbacks keep them (asking is a round trip
+    // to the X server, several times a frame).
+    glfwGetWindowSize(fenster_, &groessen_.fenster[0], &groessen_.fenster[1]);
+    glfwGetFramebufferSize(fenster_, &groessen_.framebuffer[0], &groessen_.framebuffer[1]);
     frame_bauen(schriften, frame);
     glfwShowWindow(fenster_);
-    wecken();
+    ganz_zeigen();
 
+    // Frames are built while something changes: after an event, and again after every frame that
+    // looked different from the one before, until one repeats the picture on the screen with no
+    // input waiting. Only frames that look different are presented.
+    unsigned int schrift_bauten = schriften.bauten();
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
-        if (offene_frames_ > 0)
+        if (frame_faellig_)
         {
             glfwPollEvents();
+        }
+        else if (wecker_ > 0.0)
+        {
+            glfwWaitEventsTimeout(std::max(0.0, wecker_ - glfwGetTime()));
+            frame_faellig_ = frame_faellig_ || glfwGetTime() >= wecker_;
         }
         else
         {
             glfwWaitEvents();
         }
-        if (offene_frames_ == 0 || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
+        if (!frame_faellig_ || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
         {
             continue;
         }
-        --offene_frames_;
-        if (!frame_bauen(schriften, frame))
+        frame_faellig_ = false; // events during the frame ask for the next one
+        wecker_ = 0.0;
+        const bool vollstaendig = frame_bauen(schriften, frame);
+        const bool neue_schrift = schriften.bauten() != schrift_bauten;
+        schrift_bauten = schriften.bauten();
+        const bool anders = praesentieren(klarfarbe, neue_schrift);
+        const std::optional<double> imgui = imgui_braucht_frame();
+        if (anders || !vollstaendig || imgui == 0.0)
         {
-            offene_frames_ = std::max(offene_frames_, 1);
+            wecken();
         }
-        praesentieren(klarfarbe);
+        else if (imgui)
+        {
+            wecker_ = glfwGetTime() + *imgui;
+        }
     }
 }
 
@@ -333,7 +380,9 @@ bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& fra
 
 void Fenster::neuer_frame(Schriften& schriften)
 {
-    const float s = skalierung_von(fenster_);
+    const auto [fenster_breite, fenster_hoehe] = groessen_.fenster;
+    const auto [fb_breite, fb_hoehe] = groessen_.framebuffer;
+    const float s = skalierung_von(fenster_, fenster_breite, fb_breite);
     if (s != schriften.skalierung())
     {
         schriften.setze_skalierung(s);
@@ -345,21 +394,17 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
 
-    // One waiting change per frame, and frames for the rest of them.
+    // One waiting change per frame, and frames for the rest of them. What a press, release or key
+    // does is acted on while the frame is built, and parts laid out before that show it only in
+    // the next frame: a frame that took a change is always followed by another.
     ImGuiIO& io = ImGui::GetIO();
-    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
     if (eingaben_.wartend() > 0)
     {
         wecken();
     }
+    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
 
     // The backend reports window coordinates; ImGui works in points.
-    int fenster_breite = 0;
-    int fenster_hoehe = 0;
-    int fb_breite = 0;
-    int fb_hoehe = 0;
-    glfwGetWindowSize(fenster_, &fenster_breite, &fenster_hoehe);
-    glfwGetFramebufferSize(fenster_, &fb_breite, &fb_hoehe);
     io.DisplaySize = ImVec2(static_cast<float>(fenster_breite) / s, static_cast<float>(fenster_hoehe) / s);
     if (fenster_breite > 0 && fenster_hoehe > 0)
     {
@@ -378,14 +423,51 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui::NewFrame();
 }
 
-void Fenster::praesentieren(ImVec4 klarfarbe)
+bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
 {
-    int breite = 0;
-    int hoehe = 0;
-    glfwGetFramebufferSize(fenster_, &breite, &hoehe);
-    glViewport(0, 0, breite, hoehe);
-    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(fenster_);
+    const auto [breite, hoehe] = groessen_.framebuffer;
+    if (breite <= 0 || hoehe <= 0)
+    {
+        return false; // iconified: nothing to draw into; restoring shows the whole picture
+    }
+    ImDrawData& daten = *ImGui::GetDrawData();
+    const BildSicht bild = sicht_auf(daten);
+    const bool vergleichbar = !neue_schrift && !gezeigt_.leer();
+    const bool anders = !vergleichbar || !gleich(gezeigt_.sicht(), bild);
+    if (!anders && !ganz_zeigen_)
+    {
+        return false;
+    }
+
+    std::vector<Rechteck> bereiche; // none: the whole window
+    if (gezeigt_.leer())
+    {
+        teilbild_->erstes_bild(daten, groessen_.framebuffer, klarfarbe);
+    }
+    else
+    {
+        // Drawn again only where it changed; a new atlas redraws everything.
+        if (vergleichbar && anders)
+        {
+            bereiche = schaeden(gezeigt_.sicht(), bild);
+            if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
+            {
+                bereiche.clear();
+            }
+        }
+        const bool teilweise =
+            anders && teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe);
+        if (ganz_zeigen_ || !teilweise)
+        {
+            bereiche.clear();
+        }
+        teilbild_->zeigen(bereiche);
+    }
+    ganz_zeigen_ = false;
+    gezeigt_.uebernehmen(bild);
+    if (nach_dem_zeigen_)
+    {
+        nach_dem_zeigen_(bereiche);
+    }
+    return anders;
 }

@@ -4,16 +4,22 @@
 #pragma once
 
 #include "plattform/eingaben.h"
+#include "plattform/teilbild.h"
+#include "plattform/zeichendaten.h"
 #include "view/schriften.h"
 
 #include <imgui.h>
 
+#include <array>
+#include <cfloat>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 class Fenster
 {
@@ -47,23 +53,48 @@ class Fenster
 
     GLFWwindow* glfw() const { return fenster_; }
 
+    // For the tests: runs after every frame that reached the screen, with the OpenGL context
+    // current, ImGui's draw data of that frame, and the rectangles that were drawn and shown
+    // (none: the whole window).
+    using Gezeigt = std::function<void(std::span<const Rechteck> bereiche)>;
+    void nach_dem_zeigen(Gezeigt pruefen) { nach_dem_zeigen_ = std::move(pruefen); }
+
   private:
     explicit Fenster(GLFWwindow* fenster) : fenster_(fenster) {}
 
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
     void wecken();
+    void ganz_zeigen();
     void groesse_anpassen(ImVec2 punkte);
 
     // Builds one frame; rebuilds the atlas and builds it again while the frame asked for a font
     // size the atlas lacked. True when the draw data is complete and may be presented.
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
-    void praesentieren(ImVec4 klarfarbe);
+    void zeit_und_zeiger();
+    // Presents the frame just built if it looks different from the last one presented, or in
+    // full when the window system asked for the whole picture again. True when it was different.
+    bool praesentieren(ImVec4 klarfarbe, bool neue_schrift);
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
-    bool gl_bereit_ = false; // the OpenGL3 backend is initialised
-    int offene_frames_ = 0;  // frames still to render after the last event
+    bool gl_bereit_ = false;            // the OpenGL3 backend is initialised
+    bool frame_faellig_ = false;        // an event or the last frame asks for another frame
+    double wecker_ = 0.0;               // glfwGetTime() at which ImGui wants a frame without input; 0: none
+    bool ganz_zeigen_ = true;           // the window's content may be lost: present the whole picture
+    Zeichendaten gezeigt_;              // the draw data of the picture on the screen
+    ImVec2 zeiger_{-FLT_MAX, -FLT_MAX}; // last pointer position, window coordinates
+    bool zeiger_drinnen_ = false;       // the pointer is over the window
+    double letzte_zeit_ = 0.0;          // glfwGetTime() of the last frame
+    ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // none set yet
+    std::array<GLFWcursor*, 6> zeigerbilder_{};            // GLFW's standard shapes, made when first shown
+    struct
+    {
+        std::array<int, 2> fenster{};     // screen coordinates
+        std::array<int, 2> framebuffer{}; // pixels
+    } groessen_;                          // as the size callbacks last reported them
+    std::unique_ptr<Teilbild> teilbild_;
+    Gezeigt nach_dem_zeigen_;
     bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };

@@ -96,4 +96,5 @@ void Schriften::neu_bauen()
     io.FontDefault = text_;
     angefragt_.clear();
     neu_bauen_noetig_ = false;
+    ++bauten_;
 }

@@ -38,6 +38,10 @@ class Schriften
     // uploads the atlas texture anew afterwards (the OpenGL backend's font texture).
     void neu_bauen();
 
+    // How many times the atlas has been built: a new count means new glyphs under old texture
+    // coordinates, and whatever was drawn with the old atlas is drawn again.
+    unsigned int bauten() const { return bauten_; }
+
     static constexpr float TEXTGROESSE = 15.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
@@ -52,4 +56,5 @@ class Schriften
     std::map<int, ImFont*> symbole_; // pixel size -> font in the atlas
     std::set<int> angefragt_;        // pixel sizes asked for since the last build
     bool neu_bauen_noetig_ = false;
+    unsigned int bauten_ = 0;
 };

@@ -350,6 +350,11 @@ TEST(Fenster, KlickWaehrendEinesDialogsVerfaellt)
                 {
                     ASSERT_EQ(std::system("xdotool click 1"), 0);
                 }
+                else
+                {
+                    // This frame draws nothing new, so only an event brings the next one.
+                    ASSERT_EQ(std::system("xdotool mousemove_relative 1 0"), 0);
+                }
             }
             else
             {
@@ -434,6 +439,13 @@ TEST(Texturen, ProgrammbildEinmalAngelegtUndFreigegeben)
                 if (nach_frame.size() == 4)
                 {
                     plattform.fenster_schliessen();
+                }
+                else
+                {
+                    // Frames that look alike stop the loop; a pointer move brings the next one.
+                    ASSERT_EQ(std::system(nach_frame.size() % 2 == 0 ? "xdotool mousemove 300 300"
+                                                                     : "xdotool mousemove 310 300"),
+                              0);
                 }
             },
             SudokuView::klarfarbe());

@@ -1,0 +1,309 @@
+#include "plattform/teilbild.h"
+
+#define GL_GLEXT_PROTOTYPES
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GL/glext.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#define GLFW_EXPOSE_NATIVE_GLX
+#include <GL/glx.h>
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+// Sections: clipping to the damage, the framebuffer object, drawing, showing.
+
+namespace
+{
+
+// --- Clipping to the damage ------------------------------------------------------------------
+
+// The scissor box the OpenGL backend sets for a command (imgui_impl_opengl3.cpp: the clip
+// rectangle moved by the display position, scaled, and truncated), y downwards. A damaged part is
+// drawn with exactly the pixels a full redraw would touch, so this follows the backend's rounding.
+Rechteck schere_des_backends(const ImVec4& clip, const ImDrawData& daten, int fb_hoehe)
+{
+    const ImVec2 min((clip.x - daten.DisplayPos.x) * daten.FramebufferScale.x,
+                     (clip.y - daten.DisplayPos.y) * daten.FramebufferScale.y);
+    const ImVec2 max((clip.z - daten.DisplayPos.x) * daten.FramebufferScale.x,
+                     (clip.w - daten.DisplayPos.y) * daten.FramebufferScale.y);
+    if (max.x <= min.x || max.y <= min.y)
+    {
+        return {};
+    }
+    const int x = static_cast<int>(min.x);
+    const int y_gl = static_cast<int>(static_cast<float>(fb_hoehe) - max.y);
+    const int w = static_cast<int>(max.x - min.x);
+    const int h = static_cast<int>(max.y - min.y);
+    return {x, fb_hoehe - y_gl - h, x + w, fb_hoehe - y_gl};
+}
+
+Rechteck schnitt(const Rechteck& a, const Rechteck& b)
+{
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A point coordinate that the backend turns into exactly pixel n: n / skalierung, or a
+// neighbouring float where that rounds.
+std::optional<float> punkt_fuer(int n, float skalierung)
+{
+    const float ziel = static_cast<float>(n);
+    float punkt = ziel / skalierung;
+    for (int versuch = 0; versuch < 8; ++versuch)
+    {
+        const float pixel = punkt * skalierung;
+        if (pixel == ziel)
+        {
+            return punkt;
+        }
+        punkt = std::nextafter(punkt, pixel < ziel ? std::numeric_limits<float>::infinity()
+                                                   : -std::numeric_limits<float>::infinity());
+    }
+    return std::nullopt;
+}
+
+// The clip rectangle that makes the backend set exactly the scissor box r (not empty).
+std::optional<ImVec4> clip_fuer(const Rechteck& r, const ImDrawData& daten)
+{
+    const auto x0 = punkt_fuer(r.x0, daten.FramebufferScale.x);
+    const auto y0 = punkt_fuer(r.y0, daten.FramebufferScale.y);
+    const auto x1 = punkt_fuer(r.x1, daten.FramebufferScale.x);
+    const auto y1 = punkt_fuer(r.y1, daten.FramebufferScale.y);
+    if (!x0 || !y0 || !x1 || !y1)
+    {
+        return std::nullopt;
+    }
+    return ImVec4(*x0, *y0, *x1, *y1);
+}
+
+// Narrows a command to the run of its triangles from the first to the last that reaches r: the
+// others would all be cut away by the scissor box, and the run keeps the order of those that are
+// drawn. False when none reaches r.
+bool nur_was_hineinreicht(ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
+                          const Rechteck& r)
+{
+    const ImVec2 s = daten.FramebufferScale;
+    const ImVec2 o = daten.DisplayPos;
+    // In points, a pixel wider on each side than r, so that rounding never cuts a triangle off.
+    const float x0 = (static_cast<float>(r.x0) - 1.0f) / s.x + o.x;
+    const float y0 = (static_cast<float>(r.y0) - 1.0f) / s.y + o.y;
+    const float x1 = (static_cast<float>(r.x1) + 1.0f) / s.x + o.x;
+    const float y1 = (static_cast<float>(r.y1) + 1.0f) / s.y + o.y;
+    const ImDrawIdx* indizes = liste.IdxBuffer.Data + befehl.IdxOffset;
+    const ImDrawVert* ecken = liste.VtxBuffer.Data + befehl.VtxOffset;
+    const auto reicht_hinein = [&](unsigned int dreieck)
+    {
+        const ImVec2 a = ecken[indizes[3 * dreieck]].pos;
+        const ImVec2 b = ecken[indizes[3 * dreieck + 1]].pos;
+        const ImVec2 c = ecken[indizes[3 * dreieck + 2]].pos;
+        return std::max({a.x, b.x, c.x}) >= x0 && std::min({a.x, b.x, c.x}) <= x1 &&
+               std::max({a.y, b.y, c.y}) >= y0 && std::min({a.y, b.y, c.y}) <= y1;
+    };
+    const unsigned int dreiecke = befehl.ElemCount / 3;
+    unsigned int erstes = 0;
+    while (erstes < dreiecke && !reicht_hinein(erstes))
+    {
+        ++erstes;
+    }
+    if (erstes == dreiecke)
+    {
+        return false;
+    }
+    unsigned int letztes = dreiecke - 1;
+    while (!reicht_hinein(letztes))
+    {
+        --letztes;
+    }
+    befehl.IdxOffset += 3 * erstes;
+    befehl.ElemCount = 3 * (letztes - erstes + 1);
+    return true;
+}
+
+} // namespace
+
+// --- The framebuffer object ----------------------------------------------------------------
+
+Teilbild::Teilbild(GLFWwindow* fenster) : fenster_(fenster)
+{
+    Display* anzeige = glfwGetX11Display();
+    const char* erweiterungen =
+        anzeige != nullptr ? glXQueryExtensionsString(anzeige, DefaultScreen(anzeige)) : "";
+    if (erweiterungen != nullptr && std::strstr(erweiterungen, "GLX_MESA_copy_sub_buffer") != nullptr)
+    {
+        teil_kopieren_ = reinterpret_cast<TeilKopie>(
+            glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+}
+
+Teilbild::~Teilbild()
+{
+    if (fbo_ != 0)
+    {
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &farbe_);
+    }
+}
+
+void Teilbild::groesse_setzen(int breite, int hoehe)
+{
+    if (fbo_ == 0)
+    {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &farbe_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite, hoehe);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    breite_ = breite;
+    hoehe_ = hoehe;
+}
+
+// --- Drawing -------------------------------------------------------------------------------
+
+bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> bereiche)
+{
+    if (daten.DisplayPos.x != 0.0f || daten.DisplayPos.y != 0.0f)
+    {
+        return false;
+    }
+    zugeschnitten_.resize(static_cast<std::size_t>(daten.CmdListsCount));
+    for (int i = 0; i < daten.CmdListsCount; ++i)
+    {
+        ImVector<ImDrawCmd>& befehle = zugeschnitten_[static_cast<std::size_t>(i)];
+        befehle.resize(0);
+        for (const ImDrawCmd& befehl : daten.CmdLists[i]->CmdBuffer)
+        {
+            const Rechteck schere = schere_des_backends(befehl.ClipRect, daten, bild_hoehe_);
+            for (const Rechteck& bereich : bereiche)
+            {
+                const Rechteck teil = schnitt(schere, bereich);
+                if (teil.leer())
+                {
+                    continue;
+                }
+                const std::optional<ImVec4> clip = clip_fuer(teil, daten);
+                if (!clip || schere_des_backends(*clip, daten, bild_hoehe_) != teil)
+                {
+                    return false;
+                }
+                ImDrawCmd kopie = befehl;
+                kopie.ClipRect = *clip;
+                if (nur_was_hineinreicht(kopie, *daten.CmdLists[i], daten, teil))
+                {
+                    befehle.push_back(kopie);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
+                        ImVec4 klarfarbe)
+{
+    // The kept picture is as large as the window's framebuffer; the backend draws into the part
+    // its draw data covers, which can be a pixel smaller after rounding, from the bottom left.
+    const auto [breite, hoehe] = framebuffer;
+    const bool neue_groesse = breite != breite_ || hoehe != hoehe_;
+    if (neue_groesse)
+    {
+        groesse_setzen(breite, hoehe);
+    }
+    bild_hoehe_ = bildflaeche(sicht_auf(daten)).y1;
+    // Every command once per rectangle it reaches, clipped to it; the rectangles do not overlap,
+    // so no pixel is blended twice.
+    const bool teilweise = !bereiche.empty() && !neue_groesse && zuschneiden(daten, bereiche);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, breite_, hoehe_);
+    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+    if (!teilweise)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(&daten);
+    }
+    else
+    {
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rechteck& bereich : bereiche)
+        {
+            glScissor(bereich.x0, bild_hoehe_ - bereich.y1, bereich.x1 - bereich.x0, bereich.y1 - bereich.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        for (int i = 0; i < daten.CmdListsCount; ++i)
+        {
+            daten.CmdLists[i]->CmdBuffer.swap(zugeschnitten_[static_cast<std::size_t>(i)]);
+        }
+        ImGui_ImplOpenGL3_RenderDrawData(&daten);
+        for (int i = 0; i < daten.CmdListsCount; ++i)
+        {
+            daten.CmdLists[i]->CmdBuffer.swap(zugeschnitten_[static_cast<std::size_t>(i)]);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return teilweise;
+}
+
+void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, framebuffer[0], framebuffer[1]);
+    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(&daten);
+    glfwSwapBuffers(fenster_);
+
+    // A clear of one pixel in the kept picture, overdrawn at once, and a copy of one pixel into the
+    // back buffer, which is not shown until the next picture is copied over it.
+    groesse_setzen(framebuffer[0], framebuffer[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    zeichnen(daten, framebuffer, {}, klarfarbe);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+// --- Showing -------------------------------------------------------------------------------
+
+void Teilbild::zeigen(std::span<const Rechteck> bereiche)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (bereiche.empty() || teil_kopieren_ == nullptr)
+    {
+        glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glfwSwapBuffers(fenster_);
+        return;
+    }
+    // Only the damage goes to the back buffer and from there to the window; the rest of the back
+    // buffer is never shown.
+    for (const Rechteck& r : bereiche)
+    {
+        const int y = bild_hoehe_ - r.y1;
+        glBlitFramebuffer(r.x0, y, r.x1, y + (r.y1 - r.y0), r.x0, y, r.x1, y + (r.y1 - r.y0),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (const Rechteck& r : bereiche)
+    {
+        teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0,
+                       r.y1 - r.y0);
+    }
+}

@@ -1,0 +1,185 @@
+// The damage between two frames' draw data: which pixels must be drawn again, from small
+// hand-made draw lists of rectangles (four vertices, two triangles each).
+#include "plattform/zeichendaten.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace
+{
+
+struct Flaeche
+{
+    float x0, y0, x1, y1;
+    ImU32 farbe = 0xFF0000FF;
+    ImTextureID textur = nullptr;
+    ImVec4 clip{0, 0, 100, 100};
+};
+
+// One draw list owned by the test: one command per rectangle.
+struct Liste
+{
+    std::vector<ImDrawCmd> befehle;
+    std::vector<ImDrawVert> ecken;
+    std::vector<ImDrawIdx> indizes;
+
+    explicit Liste(const std::vector<Flaeche>& flaechen)
+    {
+        for (const Flaeche& f : flaechen)
+        {
+            ImDrawCmd befehl;
+            befehl.ClipRect = f.clip;
+            befehl.TextureId = f.textur;
+            befehl.VtxOffset = 0;
+            befehl.IdxOffset = static_cast<unsigned int>(indizes.size());
+            befehl.ElemCount = 6;
+            befehle.push_back(befehl);
+            const auto n = static_cast<ImDrawIdx>(ecken.size());
+            for (const ImVec2 p :
+                 {ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y0), ImVec2(f.x1, f.y1), ImVec2(f.x0, f.y1)})
+            {
+                ecken.push_back({p, ImVec2(0, 0), f.farbe});
+            }
+            for (const int i : {0, 1, 2, 0, 2, 3})
+            {
+                indizes.push_back(static_cast<ImDrawIdx>(n + i));
+            }
+        }
+    }
+    ListenSicht sicht() const { return {befehle, ecken, indizes}; }
+};
+
+BildSicht bild(const std::vector<Liste>& listen, float skalierung = 1.0f, ImVec2 groesse = {100, 100})
+{
+    BildSicht b{ImVec2(0, 0), groesse, ImVec2(skalierung, skalierung), {}};
+    for (const Liste& l : listen)
+    {
+        b.listen.push_back(l.sicht());
+    }
+    return b;
+}
+
+struct SchadensFall
+{
+    const char* name;
+    std::vector<std::vector<Flaeche>> alt;
+    std::vector<std::vector<Flaeche>> neu;
+    std::vector<Rechteck> erwartet;
+    float skalierung = 1.0f;
+};
+
+void PrintTo(const SchadensFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Schaden : public testing::TestWithParam<SchadensFall>
+{
+};
+
+constexpr ImU32 ROT = 0xFF0000FF;
+constexpr ImU32 GRUEN = 0xFF00FF00;
+const ImTextureID BILD = reinterpret_cast<ImTextureID>(7);
+
+} // namespace
+
+// The bounds of what changed, in either frame, rounded outwards plus one pixel, within the
+// framebuffer; what stays the same is not drawn again, even when it moved in the list.
+TEST_P(Schaden, RechteckeUmDasGeaenderte)
+{
+    const SchadensFall& fall = GetParam();
+    std::vector<Liste> alt;
+    std::vector<Liste> neu;
+    for (const auto& flaechen : fall.alt)
+    {
+        alt.emplace_back(flaechen);
+    }
+    for (const auto& flaechen : fall.neu)
+    {
+        neu.emplace_back(flaechen);
+    }
+    const BildSicht a = bild(alt, fall.skalierung, {100, 100});
+    const BildSicht b = bild(neu, fall.skalierung, {100, 100});
+    EXPECT_EQ(gleich(a, b), fall.erwartet.empty());
+    EXPECT_EQ(schaeden(a, b), fall.erwartet);
+}
+
+const Rechteck GANZ{0, 0, 100, 100};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Schaden,
+    testing::Values(
+        SchadensFall{
+            "Gleich", {{{10, 10, 20, 20}, {30, 30, 40, 40}}}, {{{10, 10, 20, 20}, {30, 30, 40, 40}}}, {}},
+        SchadensFall{"FarbeInDerMitte",
+                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {60, 60, 70, 70}}},
+                     {{{0, 0, 5, 5}, {10, 10, 20, 20, GRUEN}, {60, 60, 70, 70}}},
+                     {{9, 9, 21, 21}}},
+        // Old place and new place: both are drawn again.
+        SchadensFall{"Verschoben",
+                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {90, 90, 95, 95}}},
+                     {{{0, 0, 5, 5}, {12.5f, 10, 22.5f, 20}, {90, 90, 95, 95}}},
+                     {{9, 9, 24, 21}}},
+        // A highlight inserted before the rest: the rest only moved in the list.
+        SchadensFall{"EingefuegtVorDemRest",
+                     {{{0, 0, 5, 5}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
+                     {{{0, 0, 5, 5}, {30, 30, 40, 40, GRUEN}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
+                     {{29, 29, 41, 41}}},
+        SchadensFall{"Entfernt", {{{0, 0, 5, 5}, {30, 30, 40, 40}}}, {{{0, 0, 5, 5}}}, {{29, 29, 41, 41}}},
+        // What lies outside its clip rectangle is never drawn: the damage stops there.
+        SchadensFall{"AmClipRechteckAbgeschnitten",
+                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
+                     {{{10, 10, 90, 20, GRUEN, nullptr, {10, 10, 30, 20}}}},
+                     {{9, 9, 31, 21}}},
+        SchadensFall{"NurDasClipRechteckAnders",
+                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
+                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 40, 20}}}},
+                     {{9, 9, 41, 21}}},
+        // Two lists changed far apart: two rectangles; overlapping ones become one.
+        SchadensFall{"ZweiListenZweiRechtecke",
+                     {{{0, 0, 10, 10}}, {{80, 80, 90, 90}}},
+                     {{{0, 0, 10, 10, GRUEN}}, {{80, 80, 90, 90, GRUEN}}},
+                     {{0, 0, 11, 11}, {79, 79, 91, 91}}},
+        SchadensFall{"UeberlappendeZusammengelegt",
+                     {{{10, 10, 20, 20}}, {{18, 18, 30, 30}}},
+                     {{{10, 10, 20, 20, GRUEN}}, {{18, 18, 30, 30, GRUEN}}},
+                     {{9, 9, 31, 31}}},
+        SchadensFall{"GebrochenePunkteAufPixelGerundet",
+                     {{{10.25f, 10.75f, 19.5f, 20.25f}}},
+                     {{{10.25f, 10.75f, 19.5f, 20.25f, GRUEN}}},
+                     {{9, 9, 21, 22}}},
+        SchadensFall{
+            "SkalierungZwei", {{{10, 10, 20, 20}}}, {{{10, 10, 20, 20, GRUEN}}}, {{19, 19, 41, 41}}, 2.0f},
+        // Whole frame: most of it changed, a list more or less, a texture not used before.
+        SchadensFall{"FastAllesAnders", {{{0, 0, 90, 90}}}, {{{0, 0, 90, 90, GRUEN}}}, {GANZ}},
+        SchadensFall{"EineListeMehr", {{{0, 0, 5, 5}}}, {{{0, 0, 5, 5}}, {{50, 50, 55, 55}}}, {GANZ}},
+        SchadensFall{"NeueTextur", {{{0, 0, 5, 5}}}, {{{0, 0, 5, 5, ROT, BILD}}}, {GANZ}}),
+    [](const testing::TestParamInfo<SchadensFall>& fall) { return fall.param.name; });
+
+// A frame of another size or scale is not compared piece by piece.
+TEST(Schaden, NeueGroesseGanz)
+{
+    const Liste liste({{10, 10, 20, 20}});
+    const BildSicht klein = bild({liste}, 1.0f, {100, 100});
+    const BildSicht gross = bild({liste}, 1.0f, {120, 100});
+    EXPECT_FALSE(gleich(klein, gross));
+    EXPECT_EQ(schaeden(klein, gross), (std::vector<Rechteck>{{0, 0, 120, 100}}));
+    const BildSicht doppelt = bild({liste}, 2.0f, {100, 100});
+    EXPECT_EQ(schaeden(klein, doppelt), (std::vector<Rechteck>{{0, 0, 200, 200}}));
+}
+
+// The copy kept of a frame compares equal to the frame, and unequal after a change.
+TEST(Zeichendaten, KopieGleichDemOriginal)
+{
+    Liste liste({{10, 10, 20, 20}, {30, 30, 40, 40}});
+    Zeichendaten kopie;
+    EXPECT_TRUE(kopie.leer());
+    kopie.uebernehmen(bild({liste}));
+    EXPECT_FALSE(kopie.leer());
+    EXPECT_TRUE(gleich(kopie.sicht(), bild({liste})));
+    liste.ecken[5].col = GRUEN;
+    EXPECT_FALSE(gleich(kopie.sicht(), bild({liste})));
+    EXPECT_EQ(schaeden(kopie.sicht(), bild({liste})), (std::vector<Rechteck>{{29, 29, 41, 41}}));
+}
