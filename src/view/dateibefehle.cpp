@@ -39,7 +39,8 @@ void ordner_merken(SudokuView& app, const std::filesystem::path& pfad)
     }
 }
 
-// UTF-8 as text: invalid sequences become U+FFFD.
+// A path as text to show the player: UTF-8, invalid sequences become U+FFFD. Never used to
+// reach the file.
 std::string als_text(const std::filesystem::path& pfad)
 {
     const std::string roh = pfad.native();
@@ -122,9 +123,10 @@ void speichern_unter(SudokuView& app)
         }
     }
     ordner_merken(app, pfad);
-    // The outcome is not shown in the window; a file that cannot be created is reported on
-    // the standard error stream by speichern itself.
-    app.spiel_modelview.speichern(als_text(pfad));
+    // The path's own bytes: a name that is no UTF-8 (a Latin-1 "ä" from an old disk) is
+    // written exactly as chosen. The outcome is not shown in the window; a file that cannot be
+    // created is reported on the standard error stream by speichern itself.
+    app.spiel_modelview.speichern(pfad.native());
 }
 
 std::filesystem::path mit_endung_pzlx(std::filesystem::path pfad)

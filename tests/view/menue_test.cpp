@@ -1,6 +1,7 @@
 // The menu bar's commands and the file commands behind "Datei", with scripted dialogs.
 #include "kopflos.h"
 
+#include "modelview/spielstand.h"
 #include "view/dateibefehle.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,29 @@ TEST_F(Menue, AndereVorhandeneDateiWirdNurNachJaErsetzt)
     k.plattform.speichern_antworten.push_back(ziel);
     speichern_unter(*k.view);
     EXPECT_EQ(k.plattform.fragen.size(), 2u);
+}
+
+// A name that is no UTF-8 (a Latin-1 "ä" from an old disk) is the file written, new or existing.
+TEST_F(Menue, SpeichertUnterGenauDemGewaehltenNamen)
+{
+    const fs::path latin1 = ordner / "spiel\xE4.pzlx";
+    const fs::path ersatz = ordner / "spiel\xEF\xBF\xBD.pzlx";
+    for (const bool vorhanden : {false, true})
+    {
+        SCOPED_TRACE(vorhanden ? "existing file" : "new file");
+        fs::remove(latin1);
+        if (vorhanden)
+        {
+            schreiben(latin1, "alt");
+        }
+        k.plattform.ja_antwort = true;
+        k.plattform.speichern_antworten.push_back(latin1);
+        speichern_unter(*k.view);
+        EXPECT_FALSE(fs::exists(ersatz));
+        EXPECT_EQ(lesen(latin1), spielstand_text(k.view->spiel_modelview.spielstand()));
+        std::vector<fs::path> dateien(fs::directory_iterator(ordner), fs::directory_iterator{});
+        EXPECT_EQ(dateien, std::vector<fs::path>{latin1});
+    }
 }
 
 TEST_F(Menue, UnlesbareOderAbgelehnteDateiLaesstSpielUnveraendert)
