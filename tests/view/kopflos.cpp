@@ -53,10 +53,13 @@ void Kopflos::frame()
 {
     // As the program does: a frame whose fonts were missing is built again before it counts.
     frame_bauen(
-        *schriften, [] {
+        *schriften,
+        []
+        {
             tastatur_vor_frame(ImGui::GetIO());
             ImGui::NewFrame();
-        }, [this] { view->aktualisiere(); },
+        },
+        [this] { view->aktualisiere(); },
         []
         {
             unsigned char* pixel = nullptr;
