@@ -482,17 +482,27 @@ class DateiDialogTest(unittest.TestCase):
             env["G_FILENAME_ENCODING"] = "ISO-8859-1"
             with Programm([PROGRAMM], env, self.arbeit) as programm:
                 s, start = self.starten(x, programm)
+                erwartet = spielstand_text("3x3", [[1 if (z, sp) == (4, 4) else 0 for sp in range(9)]
+                                                   for z in range(9)]).encode()
+
+                # A new name: nothing is asked, and the file is written under its own bytes.
                 dialog = self.spielen_und_speichern_oeffnen(s, start)
-                s.dialog_tippen(dialog, text=os.path.join(spiele.decode(), "spielä.pzlx"), name="speichern-dialog")
+                s.dialog_tippen(dialog, text=os.path.join(spiele.decode(), "neuä.pzlx"), name="neu")
+                s.warte_dialog_zu(dialog, "the name was not taken")
+                s.kein_dialog_folgt("nach-neu")
+                neu = os.path.join(spiele, b"neu\xe4.pzlx")
+                self.assertEqual(s.warte_auf_datei(neu, erwartet), erwartet, sorted(os.listdir(spiele)))
+
+                # The existing file: one question, and after "Ja" that file holds the game.
+                s.menuepunkt(0, 3, "menue-speichern-2")
+                dialog = s.naechster_dialog(False, "speichern-2")
+                s.dialog_tippen(dialog, text=os.path.join(spiele.decode(), "spielä.pzlx"), name="vorhanden")
                 s.warte_dialog_zu(dialog, "the name was not taken")
                 frage = s.naechster_dialog(True, "frage")
                 s.antworten(frage, "alt+j", "Alt+J did not answer Ja")
                 s.kein_dialog_folgt("nach-ja")
-
-                erwartet = spielstand_text("3x3", [[1 if (z, sp) == (4, 4) else 0 for sp in range(9)]
-                                                   for z in range(9)]).encode()
                 self.assertEqual(s.warte_auf_datei(latin1, erwartet), erwartet)
-                self.assertEqual(os.listdir(spiele), [b"spiel\xe4.pzlx"])
+                self.assertEqual(sorted(os.listdir(spiele)), [b"neu\xe4.pzlx", b"spiel\xe4.pzlx"])
                 s.menuepunkt(0, 1, "menue-beenden")
                 self.assertEqual(s.warte_ende(), 0, programm.stderr())
 
