@@ -38,7 +38,9 @@ class Schriften
     // uploads the atlas texture anew afterwards (the OpenGL backend's font texture).
     void neu_bauen();
 
-    static constexpr float TEXTGROESSE = 15.0f;
+    // Body text: small enough that "Nur Mögliche Anzeigen" fits on its button, with the
+    // paddings, in a side panel of the default 150 points (at 13 points it would not).
+    static constexpr float TEXTGROESSE = 12.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
     // The pixel size a symbol shown at punkte points is rasterised at: at or just above it.
