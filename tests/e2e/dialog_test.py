@@ -338,7 +338,8 @@ class DateiDialogTest(unittest.TestCase):
             s.zeiger_weg()
             nach_speichern = s.foto("nach-speichern", lambda b: s.fensterbild(b) == s.fensterbild(gefuellt))
             self.assertEqual(s.fensterbild(nach_speichern), s.fensterbild(gefuellt))
-            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(s.fx + 12, y))
+            # In a column of the buttons' left padding, where no letter cuts a run in two.
+            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(s.fx + 10, y))
                                                  for y in range(s.fy, s.fy + s.fh)) if e - a > 10]
             self.assertGreaterEqual(len(knoepfe), 6, knoepfe)
             s.x.klicken(s.fx + 16, s.fy + (knoepfe[5][0] + knoepfe[5][1]) // 2)
