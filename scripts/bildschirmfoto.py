@@ -89,10 +89,11 @@ def main():
                     sys.exit(f"the click on {wert} in cell ({zeile}, {spalte}) did not arrive")
 
         # "Nur Mögliche Anzeigen": the second pale blue button down the right panel, below
-        # "Spiel Lösen".
+        # "Spiel Lösen". Looked for in a column just inside the buttons' right end, in their
+        # padding, where no letter of the caption cuts the run in two.
         fx0, fy0, breite, hoehe = x.fenster_geometrie(fenster)
         fx1, fy1 = fx0 + breite, fy0 + hoehe
-        spalte = fx1 - 20
+        spalte = fx1 - 10
         knoepfe = [(a, e) for a, e in laeufe(knopffarbe(bild.farbe(spalte, y)) for y in range(fy0, fy1))
                    if e - a > 10]
         if len(knoepfe) < 2:

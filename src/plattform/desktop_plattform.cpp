@@ -62,3 +62,9 @@ bool DesktopPlattform::frage_ja_nein(const std::string& frage)
     fenster_.eingaben_verwerfen();
     return ja;
 }
+
+void DesktopPlattform::meldung(const std::string& text)
+{
+    dialoge_.meldung(text);
+    fenster_.eingaben_verwerfen();
+}

@@ -20,6 +20,7 @@ class DesktopPlattform final : public Plattform
     std::optional<std::filesystem::path> datei_zum_oeffnen(const DateiDialogEinstellungen& dialog) override;
     std::optional<std::filesystem::path> datei_zum_speichern(const DateiDialogEinstellungen& dialog) override;
     bool frage_ja_nein(const std::string& frage) override;
+    void meldung(const std::string& text) override;
 
     const GlTexturen& texturen() const { return texturen_; }
 

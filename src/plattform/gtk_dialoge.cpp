@@ -30,6 +30,8 @@ struct Gtk
     decltype(&gtk_file_chooser_set_select_multiple) file_chooser_set_select_multiple;
     decltype(&gtk_file_chooser_set_do_overwrite_confirmation) file_chooser_set_do_overwrite_confirmation;
     decltype(&gtk_file_chooser_set_current_folder) file_chooser_set_current_folder;
+    decltype(&gtk_file_chooser_set_current_name) file_chooser_set_current_name;
+    decltype(&g_utf8_validate) utf8_validate;
     decltype(&gtk_file_chooser_add_filter) file_chooser_add_filter;
     decltype(&gtk_file_chooser_get_filename) file_chooser_get_filename;
     decltype(&gtk_file_filter_new) file_filter_new;
@@ -37,6 +39,7 @@ struct Gtk
     decltype(&gtk_file_filter_add_pattern) file_filter_add_pattern;
     decltype(&gtk_message_dialog_new) message_dialog_new;
     decltype(&gtk_window_set_title) window_set_title;
+    decltype(&gtk_dialog_add_button) dialog_add_button;
     decltype(&gtk_dialog_set_default_response) dialog_set_default_response;
     decltype(&gtk_dialog_run) dialog_run;
     decltype(&gtk_widget_destroy) widget_destroy;
@@ -90,6 +93,8 @@ const Gtk* gtk_laden()
                      gtk.file_chooser_set_do_overwrite_confirmation) &&
         nachschlagen(bibliothek, "gtk_file_chooser_set_current_folder",
                      gtk.file_chooser_set_current_folder) &&
+        nachschlagen(bibliothek, "gtk_file_chooser_set_current_name", gtk.file_chooser_set_current_name) &&
+        nachschlagen(bibliothek, "g_utf8_validate", gtk.utf8_validate) &&
         nachschlagen(bibliothek, "gtk_file_chooser_add_filter", gtk.file_chooser_add_filter) &&
         nachschlagen(bibliothek, "gtk_file_chooser_get_filename", gtk.file_chooser_get_filename) &&
         nachschlagen(bibliothek, "gtk_file_filter_new", gtk.file_filter_new) &&
@@ -97,6 +102,7 @@ const Gtk* gtk_laden()
         nachschlagen(bibliothek, "gtk_file_filter_add_pattern", gtk.file_filter_add_pattern) &&
         nachschlagen(bibliothek, "gtk_message_dialog_new", gtk.message_dialog_new) &&
         nachschlagen(bibliothek, "gtk_window_set_title", gtk.window_set_title) &&
+        nachschlagen(bibliothek, "gtk_dialog_add_button", gtk.dialog_add_button) &&
         nachschlagen(bibliothek, "gtk_dialog_set_default_response", gtk.dialog_set_default_response) &&
         nachschlagen(bibliothek, "gtk_dialog_run", gtk.dialog_run) &&
         nachschlagen(bibliothek, "gtk_widget_destroy", gtk.widget_destroy) &&
@@ -246,16 +252,25 @@ std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long
     gtk.native_dialog_set_modal(als<GtkNativeDialog>(waehler), TRUE);
     GtkFileChooser* chooser = als<GtkFileChooser>(waehler);
     gtk.file_chooser_set_select_multiple(chooser, FALSE);
-    if (aktion == GTK_FILE_CHOOSER_ACTION_SAVE)
-    {
-        gtk.file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    }
+    // The program asks before it replaces a file: only it knows the name the file gets.
+    gtk.file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
 
     std::error_code fehler;
     const std::filesystem::path ordner = std::filesystem::absolute(dialog.start_ordner, fehler);
     if (!fehler)
     {
         gtk.file_chooser_set_current_folder(chooser, ordner.c_str());
+    }
+    if (aktion == GTK_FILE_CHOOSER_ACTION_SAVE && !dialog.vorgeschlagener_name.empty())
+    {
+        // The name field takes UTF-8 text. A name that is none stays out: given as a file to
+        // select, GTK would put its display name ("… (invalid encoding)") into the field, and
+        // Return would then save under that name instead.
+        const std::string& name = dialog.vorgeschlagener_name.native();
+        if (gtk.utf8_validate(name.c_str(), static_cast<gssize>(name.size()), nullptr) != FALSE)
+        {
+            gtk.file_chooser_set_current_name(chooser, name.c_str());
+        }
     }
     for (const DateiFilter& filter : dialog.filter)
     {
@@ -314,12 +329,33 @@ bool GtkDialoge::frage_ja_nein(const std::string& frage)
     }
     const AmSpielfenster gebunden(*gtk, eltern_);
     GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                                GTK_BUTTONS_YES_NO, "%s", frage.c_str());
+                                                GTK_BUTTONS_NONE, "%s", frage.c_str());
     gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
+    // The program's own words, whatever language GTK speaks; Alt+N and Alt+J answer.
+    gtk->dialog_add_button(als<GtkDialog>(dialog), "_Nein", GTK_RESPONSE_NO);
+    gtk->dialog_add_button(als<GtkDialog>(dialog), "_Ja", GTK_RESPONSE_YES);
     // Return alone must not replace anything.
     gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_NO);
     const gint antwort = gtk->dialog_run(als<GtkDialog>(dialog));
     gtk->widget_destroy(dialog);
     ausstehendes_abarbeiten(*gtk);
     return antwort == GTK_RESPONSE_YES;
+}
+
+void GtkDialoge::meldung(const std::string& text)
+{
+    const Gtk* gtk = gtk_bereit();
+    if (gtk == nullptr)
+    {
+        return;
+    }
+    const AmSpielfenster gebunden(*gtk, eltern_);
+    GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                                GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
+    gtk->dialog_add_button(als<GtkDialog>(dialog), "_OK", GTK_RESPONSE_OK);
+    gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_OK);
+    gtk->dialog_run(als<GtkDialog>(dialog));
+    gtk->widget_destroy(dialog);
+    ausstehendes_abarbeiten(*gtk);
 }

@@ -1,9 +1,9 @@
 // The native dialogs through GTK 3: GtkFileChooserNative picks files (through the desktop
 // portal where one is configured, with GTK's own dialog otherwise), a message dialog asks yes/no
-// questions. GTK is loaded and started with the first dialog, not with the program; if it is
-// missing or cannot start, every dialog counts as cancelled and every question as answered "no".
-// The program's loop stays GLFW's: GTK runs only while one of its dialogs is open. On X11 every
-// dialog is transient for the game window and modal to it, so a window manager keeps it there.
+// questions and shows messages. GTK is loaded and started with the first dialog, not with the program; if it
+// is missing or cannot start, every dialog counts as cancelled and every question as answered "no". The
+// program's loop stays GLFW's: GTK runs only while one of its dialogs is open. On X11 every dialog is
+// transient for the game window and modal to it, so a window manager keeps it there.
 #pragma once
 
 #include "view/plattform.h"
@@ -21,10 +21,12 @@ class GtkDialoge
 
     // One existing file.
     std::optional<std::filesystem::path> oeffnen(const DateiDialogEinstellungen& dialog);
-    // A file name to save to; the dialog itself asks before it replaces the name chosen.
+    // A file name to save to; the dialog asks nothing about an existing file (the program does).
     std::optional<std::filesystem::path> speichern(const DateiDialogEinstellungen& dialog);
-    // True for yes.
+    // Buttons "Nein" (the default) and "Ja"; true for "Ja".
     bool frage_ja_nein(const std::string& frage);
+    // One button, "OK".
+    void meldung(const std::string& text);
 
   private:
     unsigned long eltern_;

@@ -39,7 +39,8 @@ void ordner_merken(SudokuView& app, const std::filesystem::path& pfad)
     }
 }
 
-// UTF-8 as text: invalid sequences become U+FFFD.
+// A path as text to show the player: UTF-8, invalid sequences become U+FFFD. Never used to
+// reach the file.
 std::string als_text(const std::filesystem::path& pfad)
 {
     const std::string roh = pfad.native();
@@ -74,6 +75,28 @@ std::string als_text(const std::filesystem::path& pfad)
     return text;
 }
 
+// Whether the game may be written to pfad: yes when nothing is there; for a file, or a link to
+// one, when the player says "Ja"; never for a folder or anything else, which gets a message.
+bool ersetzen_erlaubt(Plattform& plattform, const std::filesystem::path& pfad)
+{
+    namespace fs = std::filesystem;
+    std::error_code fehler;
+    if (!fs::exists(fs::symlink_status(pfad, fehler)))
+    {
+        return true; // also when it cannot be looked at: speichern reports why it cannot write
+    }
+    const fs::file_status ziel = fs::status(pfad, fehler);
+    const std::string name = als_text(pfad.filename());
+    if (fs::is_regular_file(ziel))
+    {
+        return plattform.frage_ja_nein("Die Datei „" + name +
+                                       "“ ist bereits vorhanden. Soll sie ersetzt werden?");
+    }
+    const char* was = fs::is_directory(ziel) ? "ein Ordner" : "keine gewöhnliche Datei";
+    plattform.meldung("„" + name + "“ ist " + was + " und kann nicht ersetzt werden.");
+    return false;
+}
+
 } // namespace
 
 DateiDialogEinstellungen datei_dialog(const std::optional<std::filesystem::path>& letzter_ordner)
@@ -81,6 +104,7 @@ DateiDialogEinstellungen datei_dialog(const std::optional<std::filesystem::path>
     return {
         letzter_ordner.value_or("."),
         {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}},
+        {},
     };
 }
 
@@ -103,28 +127,30 @@ void datei_oeffnen(SudokuView& app)
 
 void speichern_unter(SudokuView& app)
 {
-    const auto gewaehlt = app.plattform.datei_zum_speichern(datei_dialog(app.letzter_ordner));
-    if (!gewaehlt)
+    DateiDialogEinstellungen dialog = datei_dialog(app.letzter_ordner);
+    for (;;)
     {
-        return;
-    }
-    const auto pfad = mit_endung_pzlx(*gewaehlt);
-    // The dialog asked about the name the player chose; a different file that the new
-    // extension would replace needs its own yes.
-    std::error_code fehler;
-    if (pfad != *gewaehlt && std::filesystem::exists(pfad, fehler))
-    {
-        const std::string frage =
-            "Die Datei „" + als_text(pfad.filename()) + "“ ist bereits vorhanden. Soll sie ersetzt werden?";
-        if (!app.plattform.frage_ja_nein(frage))
+        const auto gewaehlt = app.plattform.datei_zum_speichern(dialog);
+        if (!gewaehlt)
         {
             return;
         }
+        const auto pfad = mit_endung_pzlx(*gewaehlt);
+        ordner_merken(app, pfad);
+        // The dialog asks nothing itself: the file that would be replaced is the one with the
+        // new extension, and only the program knows it. "Nein" or a name that cannot be
+        // replaced brings the dialog back where the player was, with the name they chose.
+        if (ersetzen_erlaubt(app.plattform, pfad))
+        {
+            // The path's own bytes: a name that is no UTF-8 (a Latin-1 "ä" from an old disk)
+            // is written exactly as chosen. The outcome is not shown in the window; a file that
+            // cannot be created is reported on the standard error stream by speichern itself.
+            app.spiel_modelview.speichern(pfad.native());
+            return;
+        }
+        dialog = datei_dialog(app.letzter_ordner);
+        dialog.vorgeschlagener_name = gewaehlt->filename();
     }
-    ordner_merken(app, pfad);
-    // The outcome is not shown in the window; a file that cannot be created is reported on
-    // the standard error stream by speichern itself.
-    app.spiel_modelview.speichern(als_text(pfad));
 }
 
 std::filesystem::path mit_endung_pzlx(std::filesystem::path pfad)

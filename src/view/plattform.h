@@ -1,6 +1,7 @@
 // The little the view needs from the platform: closing the window, textures, and the
-// native file dialogs with a yes/no question. The program implements it over GLFW, OpenGL
-// and GTK; view tests pass a fake that records calls and returns scripted answers.
+// native file dialogs with a yes/no question and a plain message. The program implements it
+// over GLFW, OpenGL and GTK; view tests pass a fake that records calls and returns scripted
+// answers.
 #pragma once
 
 #include <imgui.h>
@@ -20,6 +21,8 @@ struct DateiDialogEinstellungen
 {
     std::filesystem::path start_ordner;
     std::vector<DateiFilter> filter; // in the order shown
+    // Save dialog only: the name already in its name field, as the path's own bytes; empty: none.
+    std::filesystem::path vorgeschlagener_name;
 };
 
 class Plattform
@@ -42,6 +45,8 @@ class Plattform
     virtual std::optional<std::filesystem::path>
     datei_zum_speichern(const DateiDialogEinstellungen& dialog) = 0;
 
-    // A modal question with the answers yes and no; true for yes.
+    // A modal question with the answers "Ja" and "Nein"; true for "Ja".
     virtual bool frage_ja_nein(const std::string& frage) = 0;
+    // A modal message with one button, "OK".
+    virtual void meldung(const std::string& text) = 0;
 };

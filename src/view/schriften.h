@@ -42,7 +42,9 @@ class Schriften
     // coordinates, and whatever was drawn with the old atlas is drawn again.
     unsigned int bauten() const { return bauten_; }
 
-    static constexpr float TEXTGROESSE = 15.0f;
+    // Body text: small enough that "Nur Mögliche Anzeigen" fits on its button, with the
+    // paddings, in a side panel of the default 150 points (at 13 points it would not).
+    static constexpr float TEXTGROESSE = 12.0f;
     static constexpr float UEBERSCHRIFTGROESSE = 19.0f;
 
     // The pixel size a symbol shown at punkte points is rasterised at: at or just above it.

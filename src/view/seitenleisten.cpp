@@ -56,7 +56,7 @@ void zoom_mit_komma(ImGuiID regler)
 
 } // namespace
 
-void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindestbreite)
+void seitenleiste_beginnen(const char* id, Seite seite, float oben)
 {
     const ImVec2 anzeige = ImGui::GetIO().DisplaySize;
     const float hoehe = std::max(0.0f, anzeige.y - oben);
@@ -64,7 +64,7 @@ void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindes
     ImGui::SetNextWindowPos(ImVec2(links ? 0.0f : anzeige.x, oben), ImGuiCond_Always,
                             ImVec2(links ? 0.0f : 1.0f, 0.0f));
     ImGui::SetNextWindowSize(ImVec2(PANEL_BREITE, hoehe), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(std::max(PANEL_MIN_BREITE, mindestbreite), hoehe),
+    ImGui::SetNextWindowSizeConstraints(ImVec2(PANEL_MIN_BREITE, hoehe),
                                         ImVec2(std::max(PANEL_MIN_BREITE, anzeige.x), hoehe));
     // The toolkit keeps the width under the window's id; only the inner edge is meant to be
     // dragged, so the corner grip is not painted.

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-inline constexpr float PANEL_BREITE = 150.0f;    // default width
-inline constexpr float PANEL_MIN_BREITE = 96.0f; // narrowest a player can drag it
-// The control panel's width in the first frame, before there are fonts to measure it with: as
-// wide as its widest caption needs in the 15-point text font (steuerung_mindestbreite(), about
-// 172 points), and a few points to spare.
-inline constexpr float STEUERUNG_ERSTE_BREITE = 176.0f;
+inline constexpr float PANEL_BREITE = 150.0f;    // default width of both panels
+inline constexpr float PANEL_MIN_BREITE = 96.0f; // narrowest a player can drag either
+// The control panel's width in the first frame: the default. Its widest caption, "Nur Mögliche
+// Anzeigen", fits there because the text font is small enough (steuerung_mindestbreite());
+// dragged narrower, a caption is clipped like the left panel's "Zoom".
+inline constexpr float STEUERUNG_ERSTE_BREITE = PANEL_BREITE;
 inline constexpr double ZOOM_MIN = 0.8;
 inline constexpr double ZOOM_MAX = 3.0;
 
@@ -26,11 +26,10 @@ enum class Seite
     Rechts,
 };
 
-// Opens a side panel window of the full height below oben, resizable from its inner edge.
-// id: the window's name, "Name###id" (see view.cpp).
-// mindestbreite: the narrowest the content can be shown (never below PANEL_MIN_BREITE).
-// Call seitenleiste_ende() after the content; it returns the panel's width.
-void seitenleiste_beginnen(const char* id, Seite seite, float oben, float mindestbreite);
+// Opens a side panel window of the full height below oben, PANEL_BREITE wide at first and
+// resizable from its inner edge down to PANEL_MIN_BREITE. id: the window's name, "Name###id"
+// (see view.cpp). Call seitenleiste_ende() after the content; it returns the panel's width.
+void seitenleiste_beginnen(const char* id, Seite seite, float oben);
 float seitenleiste_ende();
 
 // Heading, type label, the six type buttons and the "Zoom" slider.
@@ -41,5 +40,6 @@ void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, Sudok
 void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
                      bool& nur_moegliche);
 
-// The narrowest width at which the control panel's buttons show their whole captions.
+// The narrowest width at which the control panel's buttons show their whole captions; no more
+// than PANEL_BREITE with the program's text font.
 float steuerung_mindestbreite();

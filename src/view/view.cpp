@@ -125,11 +125,11 @@ void SudokuView::aktualisiere()
 
     const std::string typ_bezeichnung(bezeichnung(spiel_modelview.spiel_typ()));
 
-    seitenleiste_beginnen("Auswahl###left_panel", Seite::Links, oben, PANEL_MIN_BREITE);
+    seitenleiste_beginnen("Auswahl###left_panel", Seite::Links, oben);
     auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview);
     const float links = seitenleiste_ende();
 
-    seitenleiste_beginnen("Steuerung###right_panel", Seite::Rechts, oben, steuerung_mindestbreite());
+    seitenleiste_beginnen("Steuerung###right_panel", Seite::Rechts, oben);
     steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche);
     const float rechts = seitenleiste_ende();
 

@@ -1,7 +1,8 @@
 """End-to-end tests of the menus with GTK's real file chooser: fill a few cells, save them through
 "Speichern unter…", switch the game type, load the file again through "Datei öffnen…", open and
-close the about dialog in the light and the dark theme, quit through "Beenden"; and cancelling both
-file dialogs with Escape.
+close the about dialog in the light and the dark theme, quit through "Beenden"; cancelling both
+file dialogs with Escape; saving under a name that is no UTF-8; and the one question the program
+asks before a file is replaced, with the chooser back after "Nein" and after a folder's message.
 
     python3 dialog_test.py --programm build/sudoku --bilder build/e2e-bilder [unittest arguments]
 
@@ -239,6 +240,48 @@ class Sitzung:
         self.dialog_fokussieren(dialog)
         self.x.xdotool("key", "Return")
 
+    def ist_kleiner_dialog(self, dialog):
+        """The question or the message: a small window, where the file chooser is large."""
+        return self.x.fenster_geometrie(dialog)[3] < 300
+
+    def naechster_dialog(self, klein, name):
+        """The one dialog that follows: the question or message (klein) or the file chooser."""
+        dialog = self.dialog_fenster()
+        self.foto(name)
+        self.test.assertEqual(self.ist_kleiner_dialog(dialog), klein,
+                              f"{name}: expected {'a question or message' if klein else 'the file chooser'}, "
+                              f"got a window of {self.x.fenster_geometrie(dialog)}")
+        return dialog
+
+    def antworten(self, dialog, taste, grund):
+        """Presses one key in a question or message and waits for it to close."""
+        self.dialog_fokussieren(dialog)
+        self.x.xdotool("key", taste)
+        self.warte_dialog_zu(dialog, grund)
+
+    def kein_dialog_folgt(self, name, wartezeit=2.0):
+        """Nothing more is asked: no dialog shows for a while."""
+        ende = time.monotonic() + wartezeit
+        while time.monotonic() < ende:
+            dialoge = self.sichtbare_dialoge()
+            if dialoge:
+                self.foto(f"{name}-unerwartet")
+                self.test.fail(f"{name}: an unexpected dialog {dialoge}")
+            time.sleep(0.1)
+
+    def warte_auf_datei(self, pfad, inhalt):
+        """Waits until the file holds inhalt (bytes) and returns what it holds."""
+        ende = time.monotonic() + WARTEZEIT
+        gelesen = None
+        while time.monotonic() < ende:
+            if os.path.isfile(pfad):
+                with open(pfad, "rb") as f:
+                    gelesen = f.read()
+                if gelesen == inhalt:
+                    break
+            time.sleep(0.1)
+        return gelesen
+
     def warte_ende(self):
         try:
             return self.programm.warte_ende()
@@ -295,7 +338,8 @@ class DateiDialogTest(unittest.TestCase):
             s.zeiger_weg()
             nach_speichern = s.foto("nach-speichern", lambda b: s.fensterbild(b) == s.fensterbild(gefuellt))
             self.assertEqual(s.fensterbild(nach_speichern), s.fensterbild(gefuellt))
-            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(s.fx + 12, y))
+            # In a column of the buttons' left padding, where no letter cuts a run in two.
+            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(s.fx + 10, y))
                                                  for y in range(s.fy, s.fy + s.fh)) if e - a > 10]
             self.assertGreaterEqual(len(knoepfe), 6, knoepfe)
             s.x.klicken(s.fx + 16, s.fy + (knoepfe[5][0] + knoepfe[5][1]) // 2)
@@ -415,6 +459,110 @@ class DateiDialogTest(unittest.TestCase):
             s.zeiger_weg()
             leer = s.foto("wieder-leer", lambda b: b.rechteck(x0, y0, x1, y1) == start.rechteck(x0, y0, x1, y1))
             self.assertEqual(leer.rechteck(x0, y0, x1, y1), start.rechteck(x0, y0, x1, y1))
+
+            s.menuepunkt(0, 1, "menue-beenden")
+            self.assertEqual(s.warte_ende(), 0, programm.stderr())
+
+    def spielen_und_speichern_oeffnen(self, s, start):
+        s.symbol_eintragen(s.brett(start), 4, 4, 1)
+        s.menuepunkt(0, 3, "menue-speichern")
+        return s.dialog_fenster()
+
+    def test_speichern_unter_genau_dem_gewaehlten_namen(self):
+        # A name that is no UTF-8 on disk: with GLib's G_FILENAME_ENCODING=ISO-8859-1, as on old
+        # disks and shares, the "ä" typed into the chooser is the single byte 0xE4 of the file
+        # that exists already. The program asks once (the file exists) and, after "Ja", writes
+        # exactly that file; no file with U+FFFD (EF BF BD) in its name appears.
+        spiele = os.path.join(self.arbeit, "spiele").encode()
+        os.makedirs(spiele)
+        latin1 = os.path.join(spiele, b"spiel\xe4.pzlx")
+        with open(latin1, "wb") as f:
+            f.write(b"alt")
+        with XServer() as x:
+            env = x.umgebung()
+            env["G_FILENAME_ENCODING"] = "ISO-8859-1"
+            with Programm([PROGRAMM], env, self.arbeit) as programm:
+                s, start = self.starten(x, programm)
+                erwartet = spielstand_text("3x3", [[1 if (z, sp) == (4, 4) else 0 for sp in range(9)]
+                                                   for z in range(9)]).encode()
+
+                # A new name: nothing is asked, and the file is written under its own bytes.
+                dialog = self.spielen_und_speichern_oeffnen(s, start)
+                s.dialog_tippen(dialog, text=os.path.join(spiele.decode(), "neuä.pzlx"), name="neu")
+                s.warte_dialog_zu(dialog, "the name was not taken")
+                s.kein_dialog_folgt("nach-neu")
+                neu = os.path.join(spiele, b"neu\xe4.pzlx")
+                self.assertEqual(s.warte_auf_datei(neu, erwartet), erwartet, sorted(os.listdir(spiele)))
+
+                # The existing file: one question, and after "Ja" that file holds the game.
+                s.menuepunkt(0, 3, "menue-speichern-2")
+                dialog = s.naechster_dialog(False, "speichern-2")
+                s.dialog_tippen(dialog, text=os.path.join(spiele.decode(), "spielä.pzlx"), name="vorhanden")
+                s.warte_dialog_zu(dialog, "the name was not taken")
+                frage = s.naechster_dialog(True, "frage")
+                s.antworten(frage, "alt+j", "Alt+J did not answer Ja")
+                s.kein_dialog_folgt("nach-ja")
+                self.assertEqual(s.warte_auf_datei(latin1, erwartet), erwartet)
+                self.assertEqual(sorted(os.listdir(spiele)), [b"neu\xe4.pzlx", b"spiel\xe4.pzlx"])
+                s.menuepunkt(0, 1, "menue-beenden")
+                self.assertEqual(s.warte_ende(), 0, programm.stderr())
+
+    def test_eine_frage_zur_ersetzten_datei(self):
+        spiele = os.path.join(self.arbeit, "spiele")
+        os.makedirs(os.path.join(spiele, "x.pzlx"))  # a folder
+        txt = os.path.join(spiele, "spiel.txt")
+        ziel = os.path.join(spiele, "spiel.pzlx")
+        with open(txt, "w") as f:
+            f.write("txt")
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
+            s, start = self.starten(x, programm)
+            dialog = self.spielen_und_speichern_oeffnen(s, start)
+            erwartet = spielstand_text("3x3", [[1 if (z, sp) == (4, 4) else 0 for sp in range(9)]
+                                               for z in range(9)]).encode()
+
+            # spiel.txt chosen, no spiel.pzlx: nothing is asked (spiel.txt is never touched), and
+            # spiel.pzlx is written.
+            s.dialog_tippen(dialog, text=txt, name="spiel-txt")
+            s.warte_dialog_zu(dialog, "the name was not taken")
+            s.kein_dialog_folgt("ohne-frage")
+            self.assertEqual(s.warte_auf_datei(ziel, erwartet), erwartet)
+
+            # Both there: exactly one question, with the buttons Nein (Alt+N) and Ja (Alt+J).
+            # "Nein" brings the chooser back in the folder with the name chosen, so Return alone
+            # chooses spiel.txt again; that question is answered "Ja".
+            with open(ziel, "wb") as f:
+                f.write(b"alt")
+            s.menuepunkt(0, 3, "menue-speichern-2")
+            dialog = s.naechster_dialog(False, "speichern-2")
+            s.dialog_tippen(dialog, text=txt, name="spiel-txt-2")
+            s.warte_dialog_zu(dialog, "the name was not taken")
+            frage = s.naechster_dialog(True, "frage")
+            s.antworten(frage, "alt+n", "Alt+N did not answer Nein")
+            dialog = s.naechster_dialog(False, "zurueck-nach-nein")
+            with open(ziel, "rb") as f:
+                self.assertEqual(f.read(), b"alt")
+            s.dialog_tippen(dialog, name="zurueck-return")
+            s.warte_dialog_zu(dialog, "the name it came back with was not taken")
+            frage = s.naechster_dialog(True, "frage-2")
+            s.antworten(frage, "alt+j", "Alt+J did not answer Ja")
+            s.kein_dialog_folgt("nach-ja")
+            self.assertEqual(s.warte_auf_datei(ziel, erwartet), erwartet)
+            with open(txt) as f:
+                self.assertEqual(f.read(), "txt")
+
+            # A folder x.pzlx: one message (closed with Return), and the chooser is back; there
+            # Escape cancels and nothing is written.
+            s.menuepunkt(0, 3, "menue-speichern-3")
+            dialog = s.naechster_dialog(False, "speichern-3")
+            s.dialog_tippen(dialog, text=os.path.join(spiele, "x.txt"), name="x-txt")
+            s.warte_dialog_zu(dialog, "the name was not taken")
+            meldung = s.naechster_dialog(True, "meldung")
+            s.antworten(meldung, "Return", "Return did not close the message")
+            dialog = s.naechster_dialog(False, "zurueck-nach-meldung")
+            s.antworten(dialog, "Escape", "Escape did not cancel it")
+            s.kein_dialog_folgt("nach-abbrechen")
+            self.assertTrue(os.path.isdir(os.path.join(spiele, "x.pzlx")))
+            self.assertEqual(sorted(os.listdir(spiele)), ["spiel.pzlx", "spiel.txt", "x.pzlx"])
 
             s.menuepunkt(0, 1, "menue-beenden")
             self.assertEqual(s.warte_ende(), 0, programm.stderr())

@@ -7,6 +7,7 @@ Screenshots stay in the --bilder folder, one subfolder per test, to be looked at
 """
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -75,8 +76,18 @@ class BrettUndKlickTest(unittest.TestCase):
 
     def pruefe_brett_und_klick(self, x, ordner, s):
         x.zeiger_nach(x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
-        vorher = x.warte_auf_bild(os.path.join(ordner, "1-start.png"),
-                                  lambda b: b.umriss(DUNKELROT) is not None)
+
+        def ohne_hover(b):
+            """The board is there, and no square under the pointer any more: a window manager
+            maps the window in the middle of the screen, where the pointer starts, and the
+            program may paint that square hovered before it learns the pointer has left."""
+            umriss = b.umriss(DUNKELROT)
+            if umriss is None:
+                return False
+            pixel = b.rechteck(*umriss)
+            return not any(m.start() % 3 == 0 for m in re.finditer(re.escape(bytes(HOVERGRAU)), pixel))
+
+        vorher = x.warte_auf_bild(os.path.join(ordner, "1-start.png"), ohne_hover)
         brett = Brett(vorher, s)
 
         # The frame: 540 points of cells and the 2-point border on both sides, square, right of
@@ -203,8 +214,9 @@ class AnsichtenTest(unittest.TestCase):
             # The window's own area, below a window manager's title if there is one.
             fx, fy, _, _ = x.fenster_geometrie(fenster)
 
-            # The six type buttons: the first six pale blue runs down the left panel.
-            spalte = fx + 12
+            # The six type buttons: the first six pale blue runs down the left panel, in a column
+            # of the buttons' left padding, where no letter cuts a run in two.
+            spalte = fx + 10
             knoepfe = [(a, e) for a, e in laeufe(knopffarbe(start.farbe(spalte, y)) for y in range(start.hoehe))
                        if e - a > 10][:6]
             self.assertEqual(len(knoepfe), 6)

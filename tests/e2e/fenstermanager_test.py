@@ -80,7 +80,8 @@ class FenstermanagerTest(unittest.TestCase):
         self.assertGreater(stapel(x).index(dialog), stapel(x).index(s.fenster), f"{name}: after activating the game")
 
     def test_dialoge_gehoeren_zum_spielfenster(self):
-        # A spiel.pzlx in the folder: saving as spiel.txt asks before spiel.pzlx is replaced.
+        # A spiel.pzlx in the folder: saving as spiel.txt asks once, in the program's question,
+        # before spiel.pzlx is replaced.
         with open(os.path.join(self.arbeit, "spiel.pzlx"), "w") as f:
             f.write("alt")
         with XServer(fenstermanager=True) as x, Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
@@ -100,17 +101,19 @@ class FenstermanagerTest(unittest.TestCase):
             self.pruefe_gehoert_zum_spiel(x, s, dialog, "speichern")
             s.dialog_tippen(dialog, text=os.path.join(self.arbeit, "spiel.txt"), name="speichern-dialog")
             s.warte_dialog_zu(dialog, "the name was not taken")
-            frage = s.dialog_fenster()
+            frage = s.naechster_dialog(True, "frage")
             self.pruefe_gehoert_zum_spiel(x, s, frage, "frage")
-            # No: nothing is replaced. (A save dialog that comes back after it is cancelled too.)
+            # Escape answers no: the save dialog comes back, bound to the game like the first
+            # one, and cancelled there nothing is replaced.
             s.x.xdotool("windowfocus", "--sync", str(frage))
             s.x.xdotool("key", "Escape")
             s.warte_dialog_zu(frage, "Escape did not answer the question")
-            time.sleep(0.5)
-            for zurueck in s.sichtbare_dialoge():
-                s.x.xdotool("windowfocus", "--sync", str(zurueck))
-                s.x.xdotool("key", "Escape")
-                s.warte_dialog_zu(zurueck, "Escape did not cancel it")
+            zurueck = s.naechster_dialog(False, "zurueck")
+            self.pruefe_gehoert_zum_spiel(x, s, zurueck, "zurueck")
+            s.x.xdotool("windowfocus", "--sync", str(zurueck))
+            s.x.xdotool("key", "Escape")
+            s.warte_dialog_zu(zurueck, "Escape did not cancel it")
+            s.kein_dialog_folgt("nach-abbrechen")
             with open(os.path.join(self.arbeit, "spiel.pzlx")) as f:
                 self.assertEqual(f.read(), "alt")
 

@@ -520,9 +520,9 @@ class DateiDialog : public testing::Test
         std::filesystem::current_path(vorher_);
         std::filesystem::remove_all(ordner_);
     }
-    DateiDialogEinstellungen einstellungen() const
+    DateiDialogEinstellungen einstellungen(const std::string& vorschlag = "") const
     {
-        return {ordner_.filename(), {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}};
+        return {ordner_.filename(), {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}, vorschlag};
     }
 
     std::filesystem::path ordner_;
@@ -535,6 +535,7 @@ struct DialogFall
     bool speichern;
     const char* tasten;
     std::optional<std::string> erwartet; // file name in the start folder; none: cancelled
+    std::string vorschlag = "";          // the name proposed to the save dialog
 };
 
 // Test names and failure messages show the case's name, not its bytes.
@@ -550,14 +551,16 @@ class DateiDialogFaelle : public DateiDialog, public testing::WithParamInterface
 } // namespace
 
 // The dialog opens in the start folder (a bare name lands there), hands back the chosen path,
-// counts Escape as cancelled, and the save dialog asks before it replaces an existing file.
+// counts Escape as cancelled. The save dialog asks nothing before an existing file is replaced
+// (the program does; before, GTK's question took the first Escape), and it starts with the name
+// proposed to it.
 TEST_P(DateiDialogFaelle, GewaehlterPfad)
 {
     const DialogFall& fall = GetParam();
     GtkDialoge dialoge;
     Bediener bediener("plattform_tests", fall.tasten);
     const auto gewaehlt =
-        fall.speichern ? dialoge.speichern(einstellungen()) : dialoge.oeffnen(einstellungen());
+        fall.speichern ? dialoge.speichern(einstellungen(fall.vorschlag)) : dialoge.oeffnen(einstellungen());
     EXPECT_EQ(bediener.ergebnis(), 0);
     if (fall.erwartet)
     {
@@ -582,14 +585,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialogFall{"SpeichernNeuerName", true,
                    "key ctrl+a type --delay 20 spiel.txt; sleep 1; xdotool key Return", "spiel.txt"},
         DialogFall{"SpeichernAbgebrochen", true, "key Escape", std::nullopt},
-        DialogFall{"SpeichernVorhandeneErsetzt", true,
-                   "key ctrl+a type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return sleep 1 key alt+r",
-                   "vorhanden.pzlx"},
         DialogFall{
-            "SpeichernVorhandeneNichtErsetzt", true,
-            "key ctrl+a type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return sleep 1 key Escape sleep "
-            "0.5 key Escape",
-            std::nullopt},
+            "SpeichernVorhandeneOhneFrage", true,
+            "key ctrl+a type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return sleep 1 key Escape "
+            "sleep 0.5 key Escape",
+            "vorhanden.pzlx"},
+        DialogFall{"SpeichernMitVorschlag", true, "sleep 1 key Return", "vorschlag.txt", "vorschlag.txt"},
         DialogFall{"OeffnenVorhandene", false,
                    "key ctrl+l type --delay 20 vorhanden.pzlx; sleep 1; xdotool key Return",
                    "vorhanden.pzlx"},
@@ -613,21 +614,37 @@ class Frage : public testing::TestWithParam<FrageFall>
 {
 };
 
-// Only an explicit yes counts; Return alone answers no.
+// Only an explicit "Ja" counts; Return alone answers no. The buttons are the program's own,
+// "Ja" and "Nein" with Alt+J and Alt+N, whatever GTK's language (here C); a key that
+// answered nothing is followed by Escape.
 TEST_P(Frage, AntwortJaNein)
 {
     GtkDialoge dialoge;
     Bediener bediener("Sudoku", GetParam().tasten);
-    EXPECT_EQ(dialoge.frage_ja_nein("Die Datei spiel.pzlx gibt es schon. Ersetzen?"), GetParam().ja);
+    EXPECT_EQ(dialoge.frage_ja_nein("Die Datei „spiel.pzlx“ ist bereits vorhanden. Soll sie ersetzt werden?"),
+              GetParam().ja);
     EXPECT_EQ(bediener.ergebnis(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gtk, Frage,
-                         testing::Values(FrageFall{"Ja", "key alt+y", true},
+                         testing::Values(FrageFall{"Ja", "key alt+j sleep 1 key Escape", true},
                                          FrageFall{"ReturnHeisstNein", "key Return", false},
                                          FrageFall{"EscapeHeisstNein", "key Escape", false},
                                          FrageFall{"Nein", "key alt+n", false}),
                          [](const testing::TestParamInfo<FrageFall>& fall) { return fall.param.name; });
+
+// The message closes with its one button, "OK" (Alt+O), with Return and with Escape.
+TEST(Meldung, SchliesstMitOk)
+{
+    for (const char* tasten : {"key alt+o", "key Return", "key Escape"})
+    {
+        SCOPED_TRACE(tasten);
+        GtkDialoge dialoge;
+        Bediener bediener("Sudoku", tasten);
+        dialoge.meldung("„x.pzlx“ ist ein Ordner und kann nicht ersetzt werden.");
+        EXPECT_EQ(bediener.ergebnis(), 0);
+    }
+}
 
 // --- GTK without a display -----------------------------------------------------------------
 
@@ -637,12 +654,13 @@ TEST(GtkOhneAnzeige, DialogeAbgebrochenFrageVerneint)
     ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
     ASSERT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr);
     GtkDialoge dialoge;
-    const DateiDialogEinstellungen einstellungen{".",
-                                                 {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}};
+    const DateiDialogEinstellungen einstellungen{
+        ".", {{"Sudoku-Dateien", {"*.pzlx"}}, {"Alle Dateien", {"*"}}}, "spiel.pzlx"};
     for (int versuch = 0; versuch < 2; ++versuch)
     {
         EXPECT_EQ(dialoge.oeffnen(einstellungen), std::nullopt);
         EXPECT_EQ(dialoge.speichern(einstellungen), std::nullopt);
         EXPECT_FALSE(dialoge.frage_ja_nein("Datei ersetzen?"));
+        dialoge.meldung("Nichts zu sehen.");
     }
 }

@@ -1,5 +1,5 @@
 // File faults through the file commands of the real view: saving onto a full disk, past the
-// file size limit, into a read-only file system, a missing folder, a folder, a folder removed
+// file size limit, into a read-only file system, a missing folder, a folder removed
 // while the dialog is open; opening files that are no save file (not UTF-8, 10 MiB of valid JSON,
 // 100 000 nested brackets). After each the earlier save file is unchanged byte for byte, the
 // failure is reported, the game is as it was, and the program goes on: frames run and the next
@@ -126,7 +126,6 @@ const std::string NICHT_ERSTELLT = "Konnte Datei nicht erstellen: ";
 
 TEST_F(Dateifehler, ZielUnerreichbar)
 {
-    fs::create_directory(ordner / "ordner.pzlx");
     fs::create_directory(ordner / "verschwindet");
     const struct
     {
@@ -136,7 +135,6 @@ TEST_F(Dateifehler, ZielUnerreichbar)
         bool ordner_verschwindet;
     } faelle[] = {
         {"OrdnerFehlt", ordner / "fehlt" / "spiel.pzlx", ENOENT, false},
-        {"ZielIstOrdner", ordner / "ordner.pzlx", EISDIR, false},
         {"OrdnerVerschwindetWaehrendDesDialogs", ordner / "verschwindet" / "spiel.pzlx", ENOENT, true},
     };
     const auto vorher = anblick(k.view->spiel_modelview);

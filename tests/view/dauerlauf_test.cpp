@@ -533,7 +533,8 @@ class Dauerlauf
     }
 
     // "Speichern unter…" with a name chosen at random: new, the name of an earlier file, or one
-    // whose ".pzlx" twin exists, which asks before replacing it.
+    // whose ".pzlx" twin exists; an existing ".pzlx" file is replaced only after a yes, and a
+    // no brings the dialog back, cancelled here.
     void speichern()
     {
         const std::string name = "spiel-" + std::to_string(zahl(0, 40));
@@ -550,7 +551,7 @@ class Dauerlauf
         const fs::path ziel = ordner_ / (name + ".pzlx");
         const bool ja = zahl(0, 3) != 0;
         const bool abbrechen = zahl(0, 19) == 0;
-        const bool frage = gewaehlt != ziel && fs::exists(ziel);
+        const bool frage = fs::exists(ziel); // asked by the program, whichever name was typed
         const std::string alt = fs::exists(ziel) ? datei_lesen(ziel) : std::string();
         protokoll("save as " + gewaehlt.filename().string() + (abbrechen ? " (cancelled)" : "") +
                   (frage ? (ja ? " (replace: yes)" : " (replace: no)") : ""));

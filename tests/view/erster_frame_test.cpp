@@ -28,10 +28,10 @@ TEST(ErsterFrame, ErsteGroesseZeigtDasStartspielGanz)
         EXPECT_FALSE(brett->ScrollbarY);
         EXPECT_EQ(brett->ScrollMax.x, 0);
         EXPECT_EQ(brett->ScrollMax.y, 0);
-        // The control panel gets the width its captions need, not less.
+        // The control panel opens at the width the first window size counted with.
         ImGuiWindow* rechts = Kopflos::fenster("right_panel");
         ASSERT_NE(rechts, nullptr);
-        EXPECT_GE(STEUERUNG_ERSTE_BREITE, rechts->Size.x);
+        EXPECT_FLOAT_EQ(rechts->Size.x, STEUERUNG_ERSTE_BREITE);
     }
 }
 

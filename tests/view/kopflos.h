@@ -51,6 +51,7 @@ class FakePlattform : public Plattform
         fragen.push_back(frage);
         return ja_antwort;
     }
+    void meldung(const std::string& text) override { meldungen.push_back(text); }
 
     int schliessen_anfragen = 0;
     int freigegeben = 0;
@@ -60,6 +61,7 @@ class FakePlattform : public Plattform
     std::deque<std::optional<std::filesystem::path>> speichern_antworten;
     std::vector<std::string> fragen;
     bool ja_antwort = true;
+    std::vector<std::string> meldungen;
     // Runs while a file dialog is open, before it answers: the disk may change meanwhile.
     std::function<void()> waehrend_dialog;
 

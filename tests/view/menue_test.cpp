@@ -1,12 +1,16 @@
 // The menu bar's commands and the file commands behind "Datei", with scripted dialogs.
 #include "kopflos.h"
 
+#include "modelview/spielstand.h"
 #include "view/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -150,27 +154,173 @@ TEST_F(Menue, SpeichernUndOeffnenBringenDasSpielZurueck)
     EXPECT_EQ(brett(), vorher);
 }
 
-TEST_F(Menue, AndereVorhandeneDateiWirdNurNachJaErsetzt)
+// Before anything is replaced the program asks once, about the file that gets the game (the
+// name with ".pzlx"); the dialog itself asks nothing. "Nein", a folder or any other thing that
+// is no file brings the save dialog back in the same folder with the name the player chose.
+TEST_F(Menue, EineFrageZurDateiDieErsetztWird)
 {
-    const fs::path ziel = ordner / "spiel.pzlx";
-    schreiben(ziel, "alt");
+    const std::string frage_spiel = "Die Datei „spiel.pzlx“ ist bereits vorhanden. Soll sie ersetzt werden?";
+    const std::string ordner_meldung = "„spiel.pzlx“ ist ein Ordner und kann nicht ersetzt werden.";
+    const struct
+    {
+        const char* name;
+        std::function<void(const fs::path&)> vorbereiten; // given the folder
+        const char* gewaehlt;
+        bool ja;
+        std::vector<std::string> fragen;
+        std::vector<std::string> meldungen;
+        bool geschrieben; // spiel.pzlx holds the game afterwards
+    } faelle[] = {
+        {"AndereEndungOhneZiel",
+         [](const fs::path& o) { schreiben(o / "spiel.txt", "txt"); },
+         "spiel.txt",
+         true,
+         {},
+         {},
+         true},
+        {"AndereEndungZielVorhandenJa",
+         [](const fs::path& o) { schreiben(o / "spiel.pzlx", "alt"); },
+         "spiel.txt",
+         true,
+         {frage_spiel},
+         {},
+         true},
+        {"GleicherNameVorhandenJa",
+         [](const fs::path& o) { schreiben(o / "spiel.pzlx", "alt"); },
+         "spiel.pzlx",
+         true,
+         {frage_spiel},
+         {},
+         true},
+        {"ZielVorhandenNein",
+         [](const fs::path& o) { schreiben(o / "spiel.pzlx", "alt"); },
+         "spiel.txt",
+         false,
+         {frage_spiel},
+         {},
+         false},
+        {"VerweisAufDateiJa",
+         [](const fs::path& o)
+         {
+             schreiben(o / "echt.pzlx", "alt");
+             fs::create_symlink("echt.pzlx", o / "spiel.pzlx");
+         },
+         "spiel.txt",
+         true,
+         {frage_spiel},
+         {},
+         true},
+        {"ZielIstOrdner",
+         [](const fs::path& o) { fs::create_directory(o / "spiel.pzlx"); },
+         "spiel.txt",
+         true,
+         {},
+         {ordner_meldung},
+         false},
+        {"VerweisAufOrdner",
+         [](const fs::path& o)
+         {
+             fs::create_directory(o / "echt");
+             fs::create_directory_symlink("echt", o / "spiel.pzlx");
+         },
+         "spiel.pzlx",
+         true,
+         {},
+         {ordner_meldung},
+         false},
+        {"ZielIstFifo",
+         [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "spiel.pzlx").c_str(), 0600), 0); },
+         "spiel.txt",
+         true,
+         {},
+         {"„spiel.pzlx“ ist keine gewöhnliche Datei und kann nicht ersetzt werden."},
+         false},
+        {"VerweisInsLeere",
+         [](const fs::path& o) { fs::create_symlink("fehlt/nirgends", o / "spiel.pzlx"); },
+         "spiel.txt",
+         true,
+         {},
+         {"„spiel.pzlx“ ist keine gewöhnliche Datei und kann nicht ersetzt werden."},
+         false},
+    };
+    for (const auto& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        const fs::path hier = ordner / fall.name;
+        fs::create_directory(hier);
+        fall.vorbereiten(hier);
+        const fs::path ziel = hier / "spiel.pzlx";
+        k.plattform = FakePlattform{};
+        k.plattform.ja_antwort = fall.ja;
+        k.plattform.speichern_antworten = {hier / fall.gewaehlt, std::nullopt}; // cancelled when back
+
+        speichern_unter(*k.view);
+
+        EXPECT_EQ(k.plattform.fragen, fall.fragen);
+        EXPECT_EQ(k.plattform.meldungen, fall.meldungen);
+        const std::string spiel = spielstand_text(k.view->spiel_modelview.spielstand());
+        if (fall.geschrieben)
+        {
+            EXPECT_EQ(k.plattform.dialoge.size(), 1u);
+            EXPECT_EQ(lesen(ziel), spiel);
+        }
+        else
+        {
+            // Back in the same folder with the same name; cancelled there, nothing is written.
+            ASSERT_EQ(k.plattform.dialoge.size(), 2u);
+            EXPECT_EQ(k.plattform.dialoge[1].start_ordner, hier);
+            EXPECT_EQ(k.plattform.dialoge[1].vorgeschlagener_name, fs::path(fall.gewaehlt));
+            if (fs::is_regular_file(ziel))
+            {
+                EXPECT_EQ(lesen(ziel), "alt");
+            }
+        }
+        EXPECT_TRUE(k.plattform.dialoge[0].vorgeschlagener_name.empty());
+        if (fs::exists(hier / "spiel.txt"))
+        {
+            EXPECT_EQ(lesen(hier / "spiel.txt"), "txt");
+        }
+    }
+}
+
+// After "Nein" the dialog that comes back saves under the new name it is given.
+TEST_F(Menue, NachNeinWirdDerNeueNameGespeichert)
+{
+    schreiben(ordner / "spiel.pzlx", "alt");
     k.plattform.ja_antwort = false;
-    k.plattform.speichern_antworten.push_back(ordner / "spiel.txt");
+    k.plattform.speichern_antworten = {ordner / "spiel.pzlx", ordner / "neu"};
     speichern_unter(*k.view);
+    EXPECT_EQ(k.plattform.fragen.size(), 1u);
+    EXPECT_EQ(k.plattform.dialoge.size(), 2u);
+    EXPECT_EQ(lesen(ordner / "spiel.pzlx"), "alt");
+    EXPECT_EQ(lesen(ordner / "neu.pzlx"), spielstand_text(k.view->spiel_modelview.spielstand()));
+}
+
+// A name that is no UTF-8 (a Latin-1 "ä" from an old disk) is the file written, new or existing.
+TEST_F(Menue, SpeichertUnterGenauDemGewaehltenNamen)
+{
+    const fs::path latin1 = ordner / "spiel\xE4.pzlx";
+    const fs::path ersatz = ordner / "spiel\xEF\xBF\xBD.pzlx";
+    for (const bool vorhanden : {false, true})
+    {
+        SCOPED_TRACE(vorhanden ? "existing file" : "new file");
+        fs::remove(latin1);
+        if (vorhanden)
+        {
+            schreiben(latin1, "alt");
+        }
+        k.plattform.ja_antwort = true;
+        k.plattform.speichern_antworten.push_back(latin1);
+        speichern_unter(*k.view);
+        EXPECT_FALSE(fs::exists(ersatz));
+        EXPECT_EQ(lesen(latin1), spielstand_text(k.view->spiel_modelview.spielstand()));
+        std::vector<fs::path> dateien(fs::directory_iterator(ordner), fs::directory_iterator{});
+        EXPECT_EQ(dateien, std::vector<fs::path>{latin1});
+    }
+    // Only the question shows the name as text, with U+FFFD for the byte it cannot show.
     ASSERT_EQ(k.plattform.fragen.size(), 1u);
-    EXPECT_NE(k.plattform.fragen[0].find("spiel.pzlx"), std::string::npos);
-    EXPECT_EQ(lesen(ziel), "alt");
-
-    k.plattform.ja_antwort = true;
-    k.plattform.speichern_antworten.push_back(ordner / "spiel.txt");
-    speichern_unter(*k.view);
-    EXPECT_EQ(k.plattform.fragen.size(), 2u);
-    EXPECT_NE(lesen(ziel), "alt");
-
-    // The name the player chose was asked about by the dialog itself: no second question.
-    k.plattform.speichern_antworten.push_back(ziel);
-    speichern_unter(*k.view);
-    EXPECT_EQ(k.plattform.fragen.size(), 2u);
+    EXPECT_EQ(k.plattform.fragen[0],
+              "Die Datei „spiel\xEF\xBF\xBD.pzlx“ ist bereits vorhanden. Soll sie ersetzt werden?");
 }
 
 TEST_F(Menue, UnlesbareOderAbgelehnteDateiLaesstSpielUnveraendert)

@@ -137,26 +137,58 @@ TEST_F(Panels, EingetippterZoom)
     }
 }
 
-TEST_F(Panels, PanelWirdNichtSchmalerAlsSechsundneunzig)
+// Both panels open 150 points wide, the control panel's widest caption whole on its button
+// inside the panel; dragged narrower, either stops at 96 points, and wider it goes as far as the
+// player drags.
+TEST_F(Panels, BreiteAnfangs150UndNichtSchmalerAls96)
 {
-    ImGuiWindow* links = Kopflos::fenster("left_panel");
-    ASSERT_FLOAT_EQ(links->Size.x, PANEL_BREITE);
     ImGuiIO& io = ImGui::GetIO();
-    const float y = links->Pos.y + links->Size.y / 2;
-    // Grabs the panel's right edge and drags it over x_ueber to x_bis.
-    const auto rand_ziehen = [&](float x_ueber, float x_bis)
+    const struct
     {
-        k.zeiger({links->Pos.x + links->Size.x - 1, y});
-        io.MouseDown[0] = true;
-        k.frame();
-        k.zeiger({x_ueber, y});
-        k.zeiger({x_bis, y});
-        io.MouseDown[0] = false;
-        k.frame();
-    };
-    rand_ziehen(10, 5);
-    EXPECT_FLOAT_EQ(links->Size.x, PANEL_MIN_BREITE);
-    // And wider again, as far as the player drags.
-    rand_ziehen(400, 401);
-    EXPECT_NEAR(links->Size.x, 401, 2);
+        const char* id;
+        bool links; // the inner edge is the right one
+    } panels[] = {{"left_panel", true}, {"right_panel", false}};
+    for (const auto& panel : panels)
+    {
+        SCOPED_TRACE(panel.id);
+        ImGuiWindow* fenster = Kopflos::fenster(panel.id);
+        ASSERT_NE(fenster, nullptr);
+        EXPECT_FLOAT_EQ(fenster->Size.x, PANEL_BREITE);
+        const float y = fenster->Pos.y + fenster->Size.y / 2;
+        // Grabs the panel's inner edge and drags it over x_ueber to x_bis.
+        const auto rand_ziehen = [&](float x_ueber, float x_bis)
+        {
+            k.zeiger({panel.links ? fenster->Pos.x + fenster->Size.x - 1 : fenster->Pos.x, y});
+            io.MouseDown[0] = true;
+            k.frame();
+            k.zeiger({x_ueber, y});
+            k.zeiger({x_bis, y});
+            io.MouseDown[0] = false;
+            k.frame();
+        };
+        const float rechts = io.DisplaySize.x;
+        rand_ziehen(panel.links ? 10 : rechts - 10, panel.links ? 5 : rechts - 5);
+        EXPECT_FLOAT_EQ(fenster->Size.x, PANEL_MIN_BREITE);
+        rand_ziehen(panel.links ? 400 : rechts - 400, panel.links ? 401 : rechts - 401);
+        EXPECT_NEAR(fenster->Size.x, 401, 2);
+    }
+}
+
+TEST(Steuerung, BeschriftungenPassenInDieAnfangsbreite)
+{
+    Kopflos k;
+    k.frame();
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    ASSERT_NE(rechts, nullptr);
+    ASSERT_FLOAT_EQ(rechts->Size.x, PANEL_BREITE);
+    const float innen = rechts->Pos.x + rechts->Size.x - ImGui::GetStyle().WindowPadding.x;
+    for (const char* text : {"Spiel Lösen", "Nur Mögliche Anzeigen"})
+    {
+        SCOPED_TRACE(text);
+        const auto knopf = k.suche("right_panel", text);
+        ASSERT_TRUE(knopf);
+        EXPECT_GE(knopf->GetWidth(), ImGui::CalcTextSize(text).x + 2 * ImGui::GetStyle().FramePadding.x);
+        EXPECT_LE(knopf->Max.x, innen + 0.5f) << "the button reaches past the panel's padding";
+    }
+    EXPECT_LE(steuerung_mindestbreite(), PANEL_BREITE);
 }
