@@ -215,6 +215,13 @@ void Fenster::eingaben_verwerfen()
 void Fenster::wecken()
 {
     frame_faellig_ = true;
+    nur_zeiger_ = false;
+}
+
+void Fenster::zeiger_wecken()
+{
+    nur_zeiger_ = !frame_faellig_ || nur_zeiger_;
+    frame_faellig_ = true;
 }
 
 void Fenster::ganz_zeigen()
@@ -245,7 +252,7 @@ void Fenster::rueckrufe_setzen()
                              {
                                  Fenster& f = von(w);
                                  f.eingaben_.bewegt(ImVec2(static_cast<float>(x), static_cast<float>(y)));
-                                 f.wecken();
+                                 f.zeiger_wecken();
                              });
     glfwSetKeyCallback(fenster_,
                        [](GLFWwindow* w, int taste, int, int aktion, int)
@@ -326,7 +333,8 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 
     // Frames are built while something changes: after an event, and again after every frame that
     // looked different from the one before, until one repeats the picture on the screen with no
-    // input waiting. Only frames that look different are presented.
+    // input waiting (but not after pointer motion alone: see below). Only frames that look
+    // different are presented.
     unsigned int schrift_bauten = schriften.bauten();
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
@@ -347,14 +355,23 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         {
             continue;
         }
+        const bool nur_zeiger = nur_zeiger_;
         frame_faellig_ = false; // events during the frame ask for the next one
+        nur_zeiger_ = false;
         wecker_ = 0.0;
         const bool vollstaendig = frame_bauen(schriften, frame);
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
         const bool anders = praesentieren(klarfarbe, neue_schrift);
         const std::optional<double> imgui = imgui_braucht_frame();
-        if (anders || !vollstaendig || imgui == 0.0)
+        // A frame that only followed the pointer, after a settled one, has already shown where the
+        // pointer is: ImGui finds what is under it in the same frame, and nothing was pressed,
+        // typed or resized. It needs no second frame to confirm it, unless ImGui says so, or
+        // something is dragged (a scrollbar's new position, for one, is applied a frame later).
+        const bool nur_zeiger_gefolgt =
+            nur_zeiger && !neue_schrift && !ImGui::IsAnyItemActive() && !ImGui::IsAnyMouseDown();
+        const bool bestaetigen = anders && !nur_zeiger_gefolgt;
+        if (bestaetigen || !vollstaendig || imgui == 0.0)
         {
             wecken();
         }

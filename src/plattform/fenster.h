@@ -65,6 +65,7 @@ class Fenster
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
     void wecken();
+    void zeiger_wecken();
     void ganz_zeigen();
     void groesse_anpassen(ImVec2 punkte);
 
@@ -81,6 +82,7 @@ class Fenster
     Eingaben eingaben_;
     bool gl_bereit_ = false;            // the OpenGL3 backend is initialised
     bool frame_faellig_ = false;        // an event or the last frame asks for another frame
+    bool nur_zeiger_ = false;           // ... and only pointer motion asked for it, after a settled frame
     double wecker_ = 0.0;               // glfwGetTime() at which ImGui wants a frame without input; 0: none
     bool ganz_zeigen_ = true;           // the window's content may be lost: present the whole picture
     Zeichendaten gezeigt_;              // the draw data of the picture on the screen
