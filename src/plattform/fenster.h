@@ -11,7 +11,6 @@
 #include <imgui.h>
 
 #include <array>
-#include <cfloat>
 #include <functional>
 #include <memory>
 #include <span>
@@ -19,7 +18,6 @@
 #include <variant>
 
 struct GLFWwindow;
-struct GLFWcursor;
 
 class Fenster
 {
@@ -73,24 +71,18 @@ class Fenster
     // size the atlas lacked. True when the draw data is complete and may be presented.
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
-    void zeit_und_zeiger();
     // Presents the frame just built if it looks different from the last one presented, or in
     // full when the window system asked for the whole picture again. True when it was different.
     bool praesentieren(ImVec4 klarfarbe, bool neue_schrift);
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
-    bool gl_bereit_ = false;            // the OpenGL3 backend is initialised
-    bool frame_faellig_ = false;        // an event or the last frame asks for another frame
-    bool nur_zeiger_ = false;           // ... and only pointer motion asked for it, after a settled frame
-    double wecker_ = 0.0;               // glfwGetTime() at which ImGui wants a frame without input; 0: none
-    bool ganz_zeigen_ = true;           // the window's content may be lost: present the whole picture
-    Zeichendaten gezeigt_;              // the draw data of the picture on the screen
-    ImVec2 zeiger_{-FLT_MAX, -FLT_MAX}; // last pointer position, window coordinates
-    bool zeiger_drinnen_ = false;       // the pointer is over the window
-    double letzte_zeit_ = 0.0;          // glfwGetTime() of the last frame
-    ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // none set yet
-    std::array<GLFWcursor*, 6> zeigerbilder_{};            // GLFW's standard shapes, made when first shown
+    bool gl_bereit_ = false;     // the OpenGL3 backend is initialised
+    bool frame_faellig_ = false; // an event or the last frame asks for another frame
+    bool nur_zeiger_ = false;    // ... and only pointer motion asked for it, after a settled frame
+    double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
+    bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
+    Zeichendaten gezeigt_;       // the draw data of the picture on the screen
     struct
     {
         std::array<int, 2> fenster{};     // screen coordinates
