@@ -57,7 +57,6 @@ class Zeichendaten
     void uebernehmen(const BildSicht& bild);
     BildSicht sicht() const;
     bool leer() const { return !gueltig_; }
-    void vergessen() { gueltig_ = false; }
 
   private:
     struct Liste
