@@ -4,7 +4,7 @@ void Eingaben::knopf(int knopf, bool gedrueckt)
 {
     if (knopf >= 0 && knopf < KNOEPFE)
     {
-        wartend_.push_back({Aenderung::Knopf, position_, static_cast<unsigned int>(knopf), gedrueckt});
+        wartend_.push_back({Aenderung::Knopf, aktuell(), static_cast<unsigned int>(knopf), gedrueckt});
     }
 }
 
@@ -13,17 +13,18 @@ void Eingaben::taste(int taste, bool gedrueckt)
     // GLFW_KEY_UNKNOWN (-1) and codes beyond ImGui's table carry nothing ImGui could use.
     if (taste >= 0 && taste < TASTEN)
     {
-        wartend_.push_back({Aenderung::Taste, position_, static_cast<unsigned int>(taste), gedrueckt});
+        wartend_.push_back({Aenderung::Taste, aktuell(), static_cast<unsigned int>(taste), gedrueckt});
     }
 }
 
 void Eingaben::zeichen(unsigned int zeichen)
 {
-    wartend_.push_back({Aenderung::Zeichen, position_, zeichen, true});
+    wartend_.push_back({Aenderung::Zeichen, aktuell(), zeichen, true});
 }
 
 void Eingaben::auf_frame_anwenden(ImGuiIO& io, const Modifikatoren& modifikatoren)
 {
+    io.MousePos = aktuell();
     if (!wartend_.empty())
     {
         const Aenderung aenderung = wartend_.front();

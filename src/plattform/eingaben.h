@@ -18,15 +18,24 @@ class Eingaben
     static constexpr int KNOEPFE = 5;
     static constexpr int TASTEN = 512; // ImGuiIO::KeysDown, indexed by GLFW key codes
 
-    // Positions in window coordinates, as GLFW reports them.
-    void bewegt(ImVec2 position) { position_ = position; }
+    // Positions in window coordinates, as GLFW reports them. While a button is held the window
+    // keeps getting the pointer's moves outside it too. GLFW reports no position when the pointer
+    // comes back in where it was last reported.
+    void bewegt(ImVec2 position)
+    {
+        position_ = position;
+        drinnen_ = true;
+    }
+    void verlassen() { drinnen_ = false; }
+    void betreten() { drinnen_ = true; }
     void knopf(int knopf, bool gedrueckt);
     void taste(int taste, bool gedrueckt);
     void zeichen(unsigned int zeichen);
 
-    // After the backend's NewFrame: the next waiting change, if any, with the position it happened
-    // at; buttons and keys as they are after it. Without a waiting change the backend's position
-    // stays. modifikatoren: the key codes of Ctrl, Shift, Alt and Super, left and right.
+    // Before ImGui's NewFrame: the next waiting change, if any, with the position it happened at;
+    // buttons and keys as they are after it. Without a waiting change the pointer is where it was
+    // last reported (nowhere once it has left the window). modifikatoren: the key codes of Ctrl,
+    // Shift, Alt and Super, left and right.
     struct Modifikatoren
     {
         std::array<int, 2> strg, umschalt, alt, super;
@@ -49,7 +58,11 @@ class Eingaben
         unsigned int code; // button, key or character
         bool gedrueckt;
     };
-    ImVec2 position_{-FLT_MAX, -FLT_MAX};
+    ImVec2 aktuell() const { return drinnen_ ? position_ : ImVec2(-FLT_MAX, -FLT_MAX); }
+
+    ImVec2 position_{-FLT_MAX, -FLT_MAX}; // last reported
+    bool drinnen_ =
+        false; // ... and still counts: no leaving since (moves outside come while a button is held)
     std::deque<Aenderung> wartend_;
     std::array<bool, KNOEPFE> knoepfe_{};
     std::array<bool, TASTEN> tasten_{};

@@ -129,8 +129,10 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     glfwMakeContextCurrent(glfw_fenster);
     glfwSwapInterval(1);
 
-    // The callbacks are ours (rueckrufe_setzen); buttons, keys and characters reach ImGui through
-    // Eingaben, the rest through the backend's callback functions.
+    // The GLFW backend gives ImGui the key map and the clipboard. The callbacks are ours
+    // (rueckrufe_setzen): the pointer, buttons, keys and characters reach ImGui through Eingaben,
+    // the wheel and the focus through the backend's callback functions. Its NewFrame is not used
+    // (neuer_frame).
     ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);
     fenster->rueckrufe_setzen();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
@@ -146,6 +148,13 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
 Fenster::~Fenster()
 {
     teilbild_.reset();
+    for (GLFWcursor* zeiger : zeiger_)
+    {
+        if (zeiger != nullptr)
+        {
+            glfwDestroyCursor(zeiger);
+        }
+    }
     if (gl_bereit_)
     {
         ImGui_ImplOpenGL3_Shutdown();
@@ -294,7 +303,15 @@ void Fenster::rueckrufe_setzen()
     glfwSetCursorEnterCallback(fenster_,
                                [](GLFWwindow* w, int drinnen)
                                {
-                                   ImGui_ImplGlfw_CursorEnterCallback(w, drinnen);
+                                   // Coming in, GLFW reports the position right after, if new.
+                                   if (drinnen == GLFW_TRUE)
+                                   {
+                                       von(w).eingaben_.betreten();
+                                   }
+                                   else
+                                   {
+                                       von(w).eingaben_.verlassen();
+                                   }
                                    von(w).wecken();
                                });
     // The window system may have dropped what the window showed (uncovered, restored, resized):
@@ -386,13 +403,62 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
 
 bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& frame)
 {
-    return ::frame_bauen(
+    const bool vollstaendig = ::frame_bauen(
         schriften, [&] { neuer_frame(schriften); }, frame,
         []
         {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             ImGui_ImplOpenGL3_CreateFontsTexture();
         });
+    zeigerform_setzen();
+    return vollstaendig;
+}
+
+// The shape the frame just built asked for (a text cursor over a text field, arrows over a
+// panel's edge), set only when it changes: setting it is a request to the X server.
+void Fenster::zeigerform_setzen()
+{
+    const ImGuiMouseCursor form = ImGui::GetMouseCursor();
+    if (form == zeigerform_)
+    {
+        return;
+    }
+    zeigerform_ = form;
+    if (form == ImGuiMouseCursor_None)
+    {
+        glfwSetInputMode(fenster_, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+        return;
+    }
+    const auto standard = [&](ImGuiMouseCursor imgui, int glfw)
+    {
+        auto& zeiger = zeiger_[static_cast<std::size_t>(imgui)];
+        if (zeiger == nullptr)
+        {
+            // A cursor theme may lack a shape; GLFW then reports an error and the arrow stays.
+            zeiger = glfwCreateStandardCursor(glfw);
+        }
+        return zeiger;
+    };
+    GLFWcursor* zeiger = nullptr; // the arrow; GLFW 3.3 has no shapes for the other ImGui cursors
+    switch (form)
+    {
+    case ImGuiMouseCursor_TextInput:
+        zeiger = standard(form, GLFW_IBEAM_CURSOR);
+        break;
+    case ImGuiMouseCursor_ResizeNS:
+        zeiger = standard(form, GLFW_VRESIZE_CURSOR);
+        break;
+    case ImGuiMouseCursor_ResizeEW:
+        zeiger = standard(form, GLFW_HRESIZE_CURSOR);
+        break;
+    case ImGuiMouseCursor_Hand:
+        zeiger = standard(form, GLFW_HAND_CURSOR);
+        break;
+    default:
+        break;
+    }
+    glfwSetCursor(fenster_, zeiger);
+    glfwSetInputMode(fenster_, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
 }
 
 void Fenster::neuer_frame(Schriften& schriften)
@@ -408,8 +474,11 @@ void Fenster::neuer_frame(Schriften& schriften)
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
 
+    // Not the GLFW backend's NewFrame: it asks the X server for the window's two sizes, its focus
+    // and the pointer, a round trip each, every frame. The callbacks have told the window all of
+    // that already; what is left of it is the time and the pointer's shape (zeigerform_setzen).
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    const double jetzt = glfwGetTime();
 
     // One waiting change per frame, and frames for the rest of them. What a press, release or key
     // does is acted on while the frame is built, and parts laid out before that show it only in
@@ -434,7 +503,8 @@ void Fenster::neuer_frame(Schriften& schriften)
         io.MousePos = ImVec2(io.MousePos.x / s, io.MousePos.y / s);
     }
     // A frame built again right after a font rebuild can come within the timer's resolution.
-    io.DeltaTime = std::max(io.DeltaTime, 1e-6f);
+    io.DeltaTime = zeit_ > 0.0 ? std::max(static_cast<float>(jetzt - zeit_), 1e-6f) : 1.0f / 60.0f;
+    zeit_ = jetzt;
 
     tastatur_vor_frame(io);
     ImGui::NewFrame();

@@ -18,6 +18,7 @@
 #include <variant>
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 class Fenster
 {
@@ -71,6 +72,7 @@ class Fenster
     // size the atlas lacked. True when the draw data is complete and may be presented.
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
+    void zeigerform_setzen();
     // Presents the frame just built if it looks different from the last one presented, or in
     // full when the window system asked for the whole picture again. True when it was different.
     bool praesentieren(ImVec4 klarfarbe, bool neue_schrift);
@@ -81,6 +83,7 @@ class Fenster
     bool frame_faellig_ = false; // an event or the last frame asks for another frame
     bool nur_zeiger_ = false;    // ... and only pointer motion asked for it, after a settled frame
     double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
+    double zeit_ = 0.0;          // glfwGetTime() at the start of the last frame; 0: none yet
     bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
     Zeichendaten gezeigt_;       // the draw data of the picture on the screen
     struct
@@ -89,6 +92,8 @@ class Fenster
         std::array<int, 2> framebuffer{}; // pixels
     } groessen_;                          // as the size callbacks last reported them
     std::unique_ptr<Teilbild> teilbild_;
+    ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_Arrow; // as last set; the window starts with the arrow
+    std::array<GLFWcursor*, ImGuiMouseCursor_COUNT> zeiger_{}; // made when first needed
     Gezeigt nach_dem_zeigen_;
     bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };

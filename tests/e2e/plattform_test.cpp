@@ -20,6 +20,7 @@
 #include <stdlib.h> // mkdtemp
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -178,6 +179,8 @@ struct Schritt
     enum Art
     {
         Bewegt,
+        Verlassen,
+        Betreten,
         Drueckt,
         LaesstLos,
         TasteRunter,
@@ -216,20 +219,27 @@ class Eingabe : public testing::TestWithParam<EingabeFall>
 
 } // namespace
 
-// The backend puts the pointer where it is now (jetzt); a change that waits reaches ImGui in a
-// frame of its own, at the place where it happened.
+// The pointer rests at (500, 400) in the window, then a batch of events arrives; a change that
+// waits reaches ImGui in a frame of its own, at the place where it happened, and between changes
+// the pointer is where it was last reported.
 TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
 {
-    const ImVec2 jetzt(500, 400);
     ImGuiContext* kontext = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     Eingaben eingaben;
+    eingaben.bewegt(ImVec2(500, 400));
     for (const Schritt& schritt : GetParam().ereignisse)
     {
         switch (schritt.art)
         {
         case Schritt::Bewegt:
             eingaben.bewegt(schritt.position);
+            break;
+        case Schritt::Verlassen:
+            eingaben.verlassen();
+            break;
+        case Schritt::Betreten:
+            eingaben.betreten();
             break;
         case Schritt::Drueckt:
         case Schritt::LaesstLos:
@@ -246,7 +256,7 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
     }
     for (std::size_t i = 0; i < GetParam().frames.size(); ++i)
     {
-        io.MousePos = jetzt;
+        io.MousePos = ImVec2(1, 1); // whatever the frame before left there
         io.InputQueueCharacters.resize(0);
         eingaben.auf_frame_anwenden(io, MODIFIKATOREN);
         const ImGuiSieht& erwartet = GetParam().frames[i];
@@ -276,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Schritt::Bewegt, {300, 300}}},
                     {{{10, 20}, true, false, false, ""},
                      {{10, 20}, false, false, false, ""},
-                     {{500, 400}, false, false, false, ""}}},
+                     {{300, 300}, false, false, false, ""}}},
         EingabeFall{"Ziehen",
                     {{Schritt::Bewegt, {10, 20}},
                      {Schritt::Drueckt},
@@ -284,15 +294,40 @@ INSTANTIATE_TEST_SUITE_P(
                      {Schritt::LaesstLos}},
                     {{{10, 20}, true, false, false, ""},
                      {{60, 70}, false, false, false, ""},
-                     {{500, 400}, false, false, false, ""}}},
+                     {{60, 70}, false, false, false, ""}}},
         EingabeFall{"GehaltenBleibtUnten",
                     {{Schritt::Bewegt, {10, 20}}, {Schritt::Drueckt}},
                     {{{10, 20}, true, false, false, ""},
-                     {{500, 400}, true, false, false, ""},
-                     {{500, 400}, true, false, false, ""}}},
-        EingabeFall{"OhneBewegungDieStelleDesBackends",
+                     {{10, 20}, true, false, false, ""},
+                     {{10, 20}, true, false, false, ""}}},
+        EingabeFall{"OhneBewegungWoErRuht",
                     {{Schritt::Drueckt}, {Schritt::LaesstLos}},
                     {{{500, 400}, true, false, false, ""}, {{500, 400}, false, false, false, ""}}},
+        // Gone out of the window: ImGui sees no pointer, not the last place inside.
+        EingabeFall{"Hinaus",
+                    {{Schritt::Bewegt, {790, 20}}, {Schritt::Verlassen}},
+                    {{{-FLT_MAX, -FLT_MAX}, false, false, false, ""}}},
+        // A drag over the edge: the moves outside still come, and the release happens there.
+        EingabeFall{
+            "UeberDenRandGezogen",
+            {{Schritt::Drueckt}, {Schritt::Verlassen}, {Schritt::Bewegt, {-30, 40}}, {Schritt::LaesstLos}},
+            {{{500, 400}, true, false, false, ""},
+             {{-30, 40}, false, false, false, ""},
+             {{-30, 40}, false, false, false, ""}}},
+        // Back in where it left: GLFW reports no move, and the click counts there.
+        EingabeFall{"ZurueckAnDieselbeStelle",
+                    {{Schritt::Bewegt, {10, 20}},
+                     {Schritt::Verlassen},
+                     {Schritt::Betreten},
+                     {Schritt::Drueckt},
+                     {Schritt::LaesstLos}},
+                    {{{10, 20}, true, false, false, ""}, {{10, 20}, false, false, false, ""}}},
+        // Clicked and gone in one batch: the click counts where it happened.
+        EingabeFall{"GeklicktUndHinaus",
+                    {{Schritt::Drueckt}, {Schritt::LaesstLos}, {Schritt::Verlassen}},
+                    {{{500, 400}, true, false, false, ""},
+                     {{500, 400}, false, false, false, ""},
+                     {{-FLT_MAX, -FLT_MAX}, false, false, false, ""}}},
         // Ctrl+A typed in one batch: ImGui sees Ctrl held while A goes down and up again.
         EingabeFall{"StrgAInEinemSchub",
                     {{Schritt::TasteRunter, {}, STRG_LINKS},
