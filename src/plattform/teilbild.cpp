@@ -139,6 +139,7 @@ Teilbild::Teilbild(GLFWwindow* fenster) : fenster_(fenster)
         teil_kopieren_ = reinterpret_cast<TeilKopie>(
             glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     }
+    x_ausgabe_ = XAusgabe::fuer(fenster);
 }
 
 Teilbild::~Teilbild()
@@ -168,17 +169,45 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
 
 // --- Drawing -------------------------------------------------------------------------------
 
+namespace
+{
+
+// Appends a command, cut to its run of triangles, to the list teil with just the vertices that
+// run uses; it draws exactly what it drew in its own list.
+void anhaengen(ImDrawList& teil, ImDrawCmd befehl, const ImDrawList& liste)
+{
+    const ImDrawIdx* indizes = liste.IdxBuffer.Data + befehl.IdxOffset;
+    const auto [kleinster, groesster] = std::minmax_element(indizes, indizes + befehl.ElemCount);
+    const unsigned int erster = *kleinster;
+    const int ecken = static_cast<int>(*groesster - erster) + 1;
+    const int ecken_basis = teil.VtxBuffer.Size;
+    teil.VtxBuffer.resize(ecken_basis + ecken);
+    std::memcpy(teil.VtxBuffer.Data + ecken_basis, liste.VtxBuffer.Data + befehl.VtxOffset + erster,
+                static_cast<std::size_t>(ecken) * sizeof(ImDrawVert));
+    const int index_basis = teil.IdxBuffer.Size;
+    teil.IdxBuffer.resize(index_basis + static_cast<int>(befehl.ElemCount));
+    for (unsigned int k = 0; k < befehl.ElemCount; ++k)
+    {
+        teil.IdxBuffer.Data[index_basis + static_cast<int>(k)] = static_cast<ImDrawIdx>(indizes[k] - erster);
+    }
+    befehl.VtxOffset = static_cast<unsigned int>(ecken_basis);
+    befehl.IdxOffset = static_cast<unsigned int>(index_basis);
+    teil.CmdBuffer.push_back(befehl);
+}
+
+} // namespace
+
 bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> bereiche)
 {
     if (daten.DisplayPos.x != 0.0f || daten.DisplayPos.y != 0.0f)
     {
         return false;
     }
-    zugeschnitten_.resize(static_cast<std::size_t>(daten.CmdListsCount));
+    teil_.CmdBuffer.resize(0);
+    teil_.IdxBuffer.resize(0);
+    teil_.VtxBuffer.resize(0);
     for (int i = 0; i < daten.CmdListsCount; ++i)
     {
-        ImVector<ImDrawCmd>& befehle = zugeschnitten_[static_cast<std::size_t>(i)];
-        befehle.resize(0);
         for (const ImDrawCmd& befehl : daten.CmdLists[i]->CmdBuffer)
         {
             const Rechteck schere = schere_des_backends(befehl.ClipRect, daten, bild_hoehe_);
@@ -198,7 +227,7 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
                 kopie.ClipRect = *clip;
                 if (nur_was_hineinreicht(kopie, *daten.CmdLists[i], daten, teil))
                 {
-                    befehle.push_back(kopie);
+                    anhaengen(teil_, kopie, *daten.CmdLists[i]);
                 }
             }
         }
@@ -219,7 +248,7 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
     }
     bild_hoehe_ = bildflaeche(sicht_auf(daten)).y1;
     // Every command once per rectangle it reaches, clipped to it; the rectangles do not overlap,
-    // so no pixel is blended twice.
+    // so no pixel is blended twice. The renderer gets only those parts, not every list whole.
     const bool teilweise = !bereiche.empty() && !neue_groesse && zuschneiden(daten, bereiche);
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -240,15 +269,13 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        for (int i = 0; i < daten.CmdListsCount; ++i)
-        {
-            daten.CmdLists[i]->CmdBuffer.swap(zugeschnitten_[static_cast<std::size_t>(i)]);
-        }
-        ImGui_ImplOpenGL3_RenderDrawData(&daten);
-        for (int i = 0; i < daten.CmdListsCount; ++i)
-        {
-            daten.CmdLists[i]->CmdBuffer.swap(zugeschnitten_[static_cast<std::size_t>(i)]);
-        }
+        ImDrawList* listen[] = {&teil_};
+        ImDrawData teil_daten = daten;
+        teil_daten.CmdLists = listen;
+        teil_daten.CmdListsCount = 1;
+        teil_daten.TotalVtxCount = teil_.VtxBuffer.Size;
+        teil_daten.TotalIdxCount = teil_.IdxBuffer.Size;
+        ImGui_ImplOpenGL3_RenderDrawData(&teil_daten);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return teilweise;
@@ -284,6 +311,12 @@ void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, Im
 void Teilbild::zeigen(std::span<const Rechteck> bereiche)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    if (!bereiche.empty() && x_ausgabe_)
+    {
+        x_ausgabe_->zeigen(bereiche, bild_hoehe_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (bereiche.empty() || teil_kopieren_ == nullptr)
     {
