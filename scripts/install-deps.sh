@@ -8,7 +8,7 @@ PAKETE=(
     # build
     g++ cmake ninja-build pkg-config make
     # libraries
-    libimgui-dev libglfw3-dev libgl-dev libgtk-3-dev nlohmann-json3-dev libstb-dev libfreetype-dev libx11-dev
+    libimgui-dev libglfw3-dev libgl-dev libgtk-3-dev nlohmann-json3-dev libstb-dev libfreetype-dev
     fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -19,7 +19,7 @@ PAKETE=(
     # a window manager for the tests that need one, and its command-line client
     openbox wmctrl
     # Xlib and XTest, called from the end-to-end tests (Python's ctypes, and C++ input and read-back)
-    libx11-6 libxtst6 libxtst-dev
+    libx11-6 libxtst6 libx11-dev libxtst-dev
     # leak check of the real program
     valgrind
     # formatting check

@@ -139,7 +139,6 @@ Teilbild::Teilbild(GLFWwindow* fenster) : fenster_(fenster)
         teil_kopieren_ = reinterpret_cast<TeilKopie>(
             glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     }
-    x_ausgabe_ = XAusgabe::fuer(fenster);
 }
 
 Teilbild::~Teilbild()
@@ -311,12 +310,6 @@ void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, Im
 void Teilbild::zeigen(std::span<const Rechteck> bereiche)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    if (!bereiche.empty() && x_ausgabe_)
-    {
-        x_ausgabe_->zeigen(bereiche, bild_hoehe_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        return;
-    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (bereiche.empty() || teil_kopieren_ == nullptr)
     {

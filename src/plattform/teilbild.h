@@ -3,13 +3,11 @@
 // those rectangles. Nothing relies on what a buffer swap leaves in the window's back buffer.
 #pragma once
 
-#include "plattform/x_ausgabe.h"
 #include "plattform/zeichendaten.h"
 
 #include <imgui.h>
 
 #include <array>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -37,9 +35,8 @@ class Teilbild
     // drawing, clearing and copying used later.
     void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
 
-    // Puts the kept picture on the screen: only the rectangles when the renderer draws in software
-    // (XAusgabe) or the window system can copy parts of the back buffer
-    // (GLX_MESA_copy_sub_buffer), else all of it with a buffer swap.
+    // Puts the kept picture on the screen: only the rectangles when the window system can copy
+    // parts of the back buffer (GLX_MESA_copy_sub_buffer), else all of it with a buffer swap.
     void zeigen(std::span<const Rechteck> bereiche);
 
   private:
@@ -54,8 +51,7 @@ class Teilbild
     int hoehe_ = 0;
     int bild_hoehe_ = 0; // the backend's framebuffer height, where its y axis starts
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
-    TeilKopie teil_kopieren_ = nullptr;   // glXCopySubBufferMESA, where the GLX implementation has it
-    std::unique_ptr<XAusgabe> x_ausgabe_; // where the renderer draws in software
+    TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
     // The commands cut to the damage, in drawing order, with the vertices they use; reused.
     ImDrawList teil_{nullptr};
 };
