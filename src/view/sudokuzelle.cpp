@@ -97,13 +97,14 @@ void box_linien(ImDrawList& l, RahmenPosition k, ImVec2 a, ImVec2 b)
     }
 }
 
-// The id of the small square of symbol index j, in the cell's id scope.
-ImGuiID quadrat_id(std::uint32_t j)
+// The ids of a cell's squares, in the cell's id scope: an empty cell's small square of symbol
+// index j, and a filled cell's one square. Numbers, not names: the board has hundreds of squares,
+// and hashing a name for each of them in every frame showed in the cost of a frame.
+constexpr int GROSSES_QUADRAT = -1;
+
+ImGuiID quadrat_id(int platz)
 {
-    ImGui::PushID(static_cast<int>(j));
-    const ImGuiID id = ImGui::GetID("##symbol");
-    ImGui::PopID();
-    return id;
+    return ImGui::GetCurrentWindow()->GetID(platz);
 }
 
 // A cell that fills or empties trades its widgets for others: the keyboard focus moves to the one
@@ -223,10 +224,10 @@ void SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::ui
 {
     if (wert != 0)
     {
-        if (symbol_knopf(malen.gross, wert).geklickt)
+        if (symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT)).geklickt)
         {
             malen.brett.spiel.setze_wert(zeile, spalte, 0);
-            fokus_bleibt(quadrat_id(wert - 1));
+            fokus_bleibt(quadrat_id(static_cast<int>(wert - 1)));
         }
     }
     else
@@ -262,9 +263,7 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
             const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
             const std::uint32_t idx = moeglich ? j + 1 : 0;
             platz(k, i);
-            ImGui::PushID(static_cast<int>(j));
-            const bool geklickt = symbol_knopf(malen.klein, idx).geklickt;
-            ImGui::PopID();
+            const bool geklickt = symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j))).geklickt;
             if (geklickt)
             {
                 // A blank square sends 0, which leaves the empty cell empty.
@@ -272,7 +271,7 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
                 kandidaten = kandidaten_lesen();
                 if (idx != 0)
                 {
-                    fokus_bleibt(ImGui::GetID("##symbol")); // the filled cell's one square
+                    fokus_bleibt(quadrat_id(GROSSES_QUADRAT)); // the filled cell's one square
                 }
             }
         }
@@ -290,12 +289,25 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
     }
 }
 
-KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol)
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id)
 {
     KnopfAntwort antwort;
-    antwort.min = ImGui::GetCursorScreenPos();
+    ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
+    if (fenster.SkipItems)
+    {
+        return antwort;
+    }
+    // ImGui::InvisibleButton with the id given rather than hashed from a name.
+    antwort.min = fenster.DC.CursorPos;
     antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
-    antwort.geklickt = ImGui::InvisibleButton("##symbol", ImVec2(pinsel.seite, pinsel.seite));
+    const ImRect flaeche(antwort.min, antwort.max);
+    ImGui::ItemSize(flaeche.GetSize());
+    if (ImGui::ItemAdd(flaeche, id))
+    {
+        bool unter_zeiger = false;
+        bool gehalten = false;
+        antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
+    }
     antwort.unter_zeiger = ImGui::IsItemHovered();
     // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
     const bool fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;

@@ -81,9 +81,9 @@ struct Malen
 // Lays out and paints the whole board at the current cursor position.
 void zeichne_spielfeld(const Brett& brett);
 
-// Reserves a square of the pinsel's side, paints it with the symbol c centred in it, and
-// returns whether it was clicked or is under the pointer.
-KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol);
+// Reserves a square of the pinsel's side under the id given, paints it with the symbol c centred
+// in it, and returns whether it was clicked or is under the pointer.
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id);
 
 struct SudokuZelle
 {
