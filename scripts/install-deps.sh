@@ -18,8 +18,9 @@ PAKETE=(
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
     # a window manager for the tests that need one, and its command-line client
     openbox wmctrl
-    # Xlib and XTest, called from the end-to-end tests (Python's ctypes, and C++ input and read-back)
-    libx11-6 libxtst6 libx11-dev libxtst-dev
+    # Xlib, XTest and XFixes, called from the end-to-end tests (Python's ctypes, and C++ input and
+    # read-back)
+    libx11-6 libxtst6 libxfixes3 libx11-dev libxtst-dev
     # leak check of the real program
     valgrind
     # formatting check

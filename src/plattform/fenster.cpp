@@ -439,7 +439,9 @@ void Fenster::zeigerform_setzen()
         }
         return zeiger;
     };
-    GLFWcursor* zeiger = nullptr; // the arrow; GLFW 3.3 has no shapes for the other ImGui cursors
+    // The arrow for the rest: GLFW 3.3 has no shapes for ImGui's other cursors. The arrow is set
+    // too rather than none, which would show whatever the parent window has (an X on a bare X server).
+    GLFWcursor* zeiger = nullptr;
     switch (form)
     {
     case ImGuiMouseCursor_TextInput:
@@ -455,6 +457,7 @@ void Fenster::zeigerform_setzen()
         zeiger = standard(form, GLFW_HAND_CURSOR);
         break;
     default:
+        zeiger = standard(ImGuiMouseCursor_Arrow, GLFW_ARROW_CURSOR);
         break;
     }
     glfwSetCursor(fenster_, zeiger);

@@ -1,15 +1,18 @@
 """End-to-end tests of the real program in its own X server: the board on the screen, a click
-on it, a scaled display, closing the window, and a start without any display.
+on it, a scaled display, the pointer's shape, closing the window, and a start without any display.
 
     python3 fenster_test.py --programm build/sudoku --bilder build/e2e-bilder [unittest arguments]
 
 Screenshots stay in the --bilder folder, one subfolder per test, to be looked at.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -288,6 +291,62 @@ class AnsichtenTest(unittest.TestCase):
 
             with XVerbindung(x.anzeige) as verbindung:
                 verbindung.fenster_schliessen(fenster)
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+
+class CursorBild(ctypes.Structure):
+    """XFixesCursorImage: only the serial is used, which names the image the screen shows."""
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.c_void_p), ("atom", ctypes.c_ulong),
+                ("name", ctypes.c_char_p)]
+
+
+class ZeigerformTest(unittest.TestCase):
+    """The pointer's shape over the window: an arrow of the window's own over the board (not the
+    root window's, which on a bare X server is a cross), and the resize arrows over the edges of
+    the side panels."""
+
+    def test_pfeil_und_kanten(self):
+        xfixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorBild)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        ordner = ordner_fuer(self, BILDER)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm, \
+                XVerbindung(x.anzeige) as verbindung:
+            fenster = programm.warte_auf_fenster(x)
+            x.xdotool("windowmove", str(fenster), "0", "0")
+
+            def form():
+                bild = xfixes.XFixesGetCursorImage(verbindung.verbindung)
+                serial = bild.contents.cursor_serial
+                x11.XFree(bild)
+                return serial
+
+            def form_bei(px, py, bedingung):
+                """Moves the pointer there (and a pixel on, for a frame after any move of the
+                window) until the shape meets bedingung; returns the last shape seen."""
+                ende = time.monotonic() + WARTEZEIT
+                schritt = 0
+                while True:
+                    x.zeiger_nach(px, py + schritt % 2)
+                    time.sleep(0.2)
+                    jetzt = form()
+                    if bedingung(jetzt) or time.monotonic() > ende:
+                        return jetzt
+                    schritt += 1
+
+            wurzel = form_bei(x.breite - 5, x.hoehe - 5, lambda _: True)
+            brett = form_bei(400, 300, lambda f: f != wurzel)
+            self.assertNotEqual(brett, wurzel, "over the board the pointer keeps the root window's shape")
+            for name, kante in (("left", SEITENLEISTE), ("right", 864 - SEITENLEISTE)):
+                with self.subTest(name):
+                    self.assertNotEqual(form_bei(kante, 300, lambda f: f != brett), brett,
+                                        f"no resize shape over the {name} panel's edge")
+                    self.assertEqual(form_bei(400, 300, lambda f: f == brett), brett)
+            verbindung.fenster_schliessen(fenster)
             self.assertEqual(programm.warte_ende(), 0, programm.stderr())
 
 
