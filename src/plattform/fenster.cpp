@@ -60,6 +60,26 @@ float skalierung_von(GLFWwindow* fenster)
     return skalierung_von(fenster, fenster_breite, fb_breite);
 }
 
+// GLFW's shape for ImGui's cursor. GLFW 3.3 has none for ImGui's other cursors; they get the
+// arrow, which is set as the window's own too rather than none: none would show whatever the
+// parent window has (a cross on a bare X server).
+int glfw_form_fuer(ImGuiMouseCursor form)
+{
+    switch (form)
+    {
+    case ImGuiMouseCursor_TextInput:
+        return GLFW_IBEAM_CURSOR;
+    case ImGuiMouseCursor_ResizeNS:
+        return GLFW_VRESIZE_CURSOR;
+    case ImGuiMouseCursor_ResizeEW:
+        return GLFW_HRESIZE_CURSOR;
+    case ImGuiMouseCursor_Hand:
+        return GLFW_HAND_CURSOR;
+    default:
+        return GLFW_ARROW_CURSOR;
+    }
+}
+
 } // namespace
 
 // --- Start and end -------------------------------------------------------------------------
@@ -429,36 +449,13 @@ void Fenster::zeigerform_setzen()
         glfwSetInputMode(fenster_, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
         return;
     }
-    const auto standard = [&](ImGuiMouseCursor imgui, int glfw)
+    const int glfw_form = glfw_form_fuer(form);
+    GLFWcursor*& zeiger = zeiger_[static_cast<std::size_t>(glfw_form - GLFW_ARROW_CURSOR)];
+    if (zeiger == nullptr)
     {
-        auto& zeiger = zeiger_[static_cast<std::size_t>(imgui)];
-        if (zeiger == nullptr)
-        {
-            // A cursor theme may lack a shape; GLFW then reports an error and the arrow stays.
-            zeiger = glfwCreateStandardCursor(glfw);
-        }
-        return zeiger;
-    };
-    // The arrow for the rest: GLFW 3.3 has no shapes for ImGui's other cursors. The arrow is set
-    // too rather than none, which would show whatever the parent window has (an X on a bare X server).
-    GLFWcursor* zeiger = nullptr;
-    switch (form)
-    {
-    case ImGuiMouseCursor_TextInput:
-        zeiger = standard(form, GLFW_IBEAM_CURSOR);
-        break;
-    case ImGuiMouseCursor_ResizeNS:
-        zeiger = standard(form, GLFW_VRESIZE_CURSOR);
-        break;
-    case ImGuiMouseCursor_ResizeEW:
-        zeiger = standard(form, GLFW_HRESIZE_CURSOR);
-        break;
-    case ImGuiMouseCursor_Hand:
-        zeiger = standard(form, GLFW_HAND_CURSOR);
-        break;
-    default:
-        zeiger = standard(ImGuiMouseCursor_Arrow, GLFW_ARROW_CURSOR);
-        break;
+        // A cursor theme may lack a shape: GLFW reports an error, and the window keeps its
+        // parent's cursor until the next change.
+        zeiger = glfwCreateStandardCursor(glfw_form);
     }
     glfwSetCursor(fenster_, zeiger);
     glfwSetInputMode(fenster_, GLFW_CURSOR, GLFW_CURSOR_NORMAL);

@@ -92,8 +92,8 @@ class Fenster
         std::array<int, 2> framebuffer{}; // pixels
     } groessen_;                          // as the size callbacks last reported them
     std::unique_ptr<Teilbild> teilbild_;
-    ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT;     // as last set; none yet
-    std::array<GLFWcursor*, ImGuiMouseCursor_COUNT> zeiger_{}; // made when first needed
+    ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // as last set; none yet
+    std::array<GLFWcursor*, 6> zeiger_{}; // GLFW's six standard shapes, made when first needed
     Gezeigt nach_dem_zeigen_;
     bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };
