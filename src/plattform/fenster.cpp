@@ -542,9 +542,13 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
                 bereiche.clear();
             }
         }
-        const bool teilweise =
-            anders && teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe);
-        if (ganz_zeigen_ || !teilweise)
+        // When the window system asked for the whole picture, what it kept of the last one may be
+        // lost as well: drawn whole too.
+        if (ganz_zeigen_)
+        {
+            bereiche.clear();
+        }
+        if (!teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe))
         {
             bereiche.clear();
         }

@@ -127,7 +127,7 @@ bool nur_was_hineinreicht(ImDrawCmd& befehl, const ImDrawList& liste, const ImDr
 
 } // namespace
 
-// --- The framebuffer object ----------------------------------------------------------------
+// --- Where the picture is kept ----------------------------------------------------------------
 
 Teilbild::Teilbild(GLFWwindow* fenster) : fenster_(fenster)
 {
@@ -152,6 +152,13 @@ Teilbild::~Teilbild()
 
 void Teilbild::groesse_setzen(int breite, int hoehe)
 {
+    breite_ = breite;
+    hoehe_ = hoehe;
+    neue_groesse_ = true;
+    if (im_rueckpuffer())
+    {
+        return; // the window system sizes the back buffer with the window
+    }
     if (fbo_ == 0)
     {
         glGenFramebuffers(1, &fbo_);
@@ -162,8 +169,6 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    breite_ = breite;
-    hoehe_ = hoehe;
 }
 
 // --- Drawing -------------------------------------------------------------------------------
@@ -248,9 +253,14 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
     bild_hoehe_ = bildflaeche(sicht_auf(daten)).y1;
     // Every command once per rectangle it reaches, clipped to it; the rectangles do not overlap,
     // so no pixel is blended twice. The renderer gets only those parts, not every list whole.
-    const bool teilweise = !bereiche.empty() && !neue_groesse && zuschneiden(daten, bereiche);
+    const bool ganz = neue_groesse || (im_rueckpuffer() && rueckpuffer_unbekannt_);
+    const bool teilweise = !bereiche.empty() && !ganz && zuschneiden(daten, bereiche);
+    if (!teilweise)
+    {
+        rueckpuffer_unbekannt_ = false;
+    }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, ziel());
     glViewport(0, 0, breite_, hoehe_);
     glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
     if (!teilweise)
@@ -282,54 +292,48 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
 
 void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, framebuffer[0], framebuffer[1]);
-    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(&daten);
-    glfwSwapBuffers(fenster_);
-
-    // A clear of one pixel in the kept picture, overdrawn at once, and a copy of one pixel into the
-    // back buffer, which is not shown until the next picture is copied over it.
-    groesse_setzen(framebuffer[0], framebuffer[1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     zeichnen(daten, framebuffer, {}, klarfarbe);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    zeigen({});
+    if (im_rueckpuffer())
+    {
+        zeichnen(daten, framebuffer, {}, klarfarbe); // the swap left the back buffer unknown
+    }
+    const Rechteck ecke{0, 0, 1, 1};
+    zeichnen(daten, framebuffer, {&ecke, 1}, klarfarbe);
 }
 
 // --- Showing -------------------------------------------------------------------------------
 
 void Teilbild::zeigen(std::span<const Rechteck> bereiche)
 {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (bereiche.empty() || teil_kopieren_ == nullptr)
+    if (!im_rueckpuffer())
     {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glfwSwapBuffers(fenster_);
+        neue_groesse_ = false;
         return;
     }
-    // Only the damage goes to the back buffer and from there to the window; the rest of the back
-    // buffer is never shown.
-    for (const Rechteck& r : bereiche)
+    if (neue_groesse_)
     {
-        const int y = bild_hoehe_ - r.y1;
-        glBlitFramebuffer(r.x0, y, r.x1, y + (r.y1 - r.y0), r.x0, y, r.x1, y + (r.y1 - r.y0),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The window system learns a back buffer's new size at a swap; a copy before it would
+        // be sized as the old one.
+        glfwSwapBuffers(fenster_);
+        neue_groesse_ = false;
+        rueckpuffer_unbekannt_ = true;
+        return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Display* anzeige = glfwGetX11Display();
+    const GLXWindow fenster = glfwGetGLXWindow(fenster_);
+    if (bereiche.empty())
+    {
+        teil_kopieren_(anzeige, fenster, 0, 0, breite_, hoehe_);
+        return;
+    }
     for (const Rechteck& r : bereiche)
     {
-        teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0,
-                       r.y1 - r.y0);
+        teil_kopieren_(anzeige, fenster, r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0);
     }
 }

@@ -1,6 +1,11 @@
-// The picture on the screen, kept in a framebuffer object of the window's own: a frame is drawn
-// into it whole or only inside the rectangles where it changed, and then shown, whole or only
-// those rectangles. Nothing relies on what a buffer swap leaves in the window's back buffer.
+// The picture on the screen, kept where the window's frames are drawn: a frame is drawn into it
+// whole or only inside the rectangles where it changed, and then shown, whole or only those
+// rectangles. Where the window system can copy parts of the back buffer to the window
+// (GLX_MESA_copy_sub_buffer), the back buffer keeps the picture: a change is drawn once, there,
+// and copied once. It is copied from, not swapped, so it holds what was last drawn into it; only
+// a picture at a new size is swapped (the window system sizes the back buffer anew at a swap),
+// and the next one is drawn whole. Elsewhere a framebuffer object of the window's own keeps the
+// picture, shown whole with a buffer swap; nothing relies on what a swap leaves behind.
 #pragma once
 
 #include "plattform/zeichendaten.h"
@@ -29,27 +34,30 @@ class Teilbild
     bool zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
                   ImVec4 klarfarbe);
 
-    // The first picture: drawn straight into the window's back buffer and swapped, as the window
-    // did before it kept its picture, so that the start waits for nothing else; then drawn into
-    // the kept picture too, which also has the software renderer prepare the other ways of
-    // drawing, clearing and copying used later.
+    // The first picture: drawn whole and shown at once, so that the start waits for nothing else;
+    // then drawn again where it is kept, whole and in a part, unchanged, which also has the
+    // software renderer prepare the ways of clearing and drawing used for every change later.
     void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
 
-    // Puts the kept picture on the screen: only the rectangles when the window system can copy
-    // parts of the back buffer (GLX_MESA_copy_sub_buffer), else all of it with a buffer swap.
+    // Puts the kept picture on the screen: only the rectangles (none: all of it) where the back
+    // buffer keeps it, else all of it with a buffer swap.
     void zeigen(std::span<const Rechteck> bereiche);
 
   private:
+    bool im_rueckpuffer() const { return teil_kopieren_ != nullptr; }
+    unsigned int ziel() const { return im_rueckpuffer() ? 0 : fbo_; }
     void groesse_setzen(int breite, int hoehe);
     // Fills teil_; false when some part cannot be clipped exactly as the backend would.
     bool zuschneiden(const ImDrawData& daten, std::span<const Rechteck> bereiche);
 
     GLFWwindow* fenster_;
-    unsigned int fbo_ = 0;
-    unsigned int farbe_ = 0; // renderbuffer, RGBA8
+    unsigned int fbo_ = 0;   // where the back buffer does not keep the picture
+    unsigned int farbe_ = 0; // its renderbuffer, RGBA8
     int breite_ = 0;
     int hoehe_ = 0;
-    int bild_hoehe_ = 0; // the backend's framebuffer height, where its y axis starts
+    int bild_hoehe_ = 0;                // the backend's framebuffer height, where its y axis starts
+    bool neue_groesse_ = false;         // drawn at a new size, not shown yet
+    bool rueckpuffer_unbekannt_ = true; // after a swap: the back buffer holds no known picture
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
     TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
     // The commands cut to the damage, in drawing order, with the vertices they use; reused.

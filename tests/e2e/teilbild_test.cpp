@@ -11,13 +11,19 @@
 #include "view/view.h"
 #include "x_eingaben.h"
 
+// Before X11's headers, whose macros (None) clash with its names.
+#include <gtest/gtest.h>
+
 #define GL_GLEXT_PROTOTYPES
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
 #include <GL/glext.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#define GLFW_EXPOSE_NATIVE_GLX
+#include <GL/glx.h>
 #include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,37 +38,73 @@
 namespace
 {
 
-// The frame drawn whole, as the window drew every frame before it kept its picture.
+// The frame drawn whole, as a window that draws every frame whole shows it: with the window's own
+// context into the back buffer of a second window, never mapped, of the same GLX configuration, so
+// that the pixel format and with it every rounding of the blending is the window's. (A framebuffer
+// object of the context's choosing can differ from it by one in a blended channel.)
 class GanzesBild
 {
   public:
+    explicit GanzesBild(GLFWwindow* fenster)
+        : anzeige_(glfwGetX11Display()), kontext_(glfwGetGLXContext(fenster)),
+          fenster_(glfwGetGLXWindow(fenster))
+    {
+        int konfiguration = 0;
+        glXQueryContext(anzeige_, kontext_, GLX_FBCONFIG_ID, &konfiguration);
+        const int merkmale[] = {GLX_FBCONFIG_ID, konfiguration, None};
+        int anzahl = 0;
+        GLXFBConfig* konfigurationen =
+            glXChooseFBConfig(anzeige_, DefaultScreen(anzeige_), merkmale, &anzahl);
+        if (konfigurationen == nullptr || anzahl < 1)
+        {
+            return;
+        }
+        XVisualInfo* visual = glXGetVisualFromFBConfig(anzeige_, konfigurationen[0]);
+        if (visual != nullptr)
+        {
+            // As large as the screen: the frame is drawn into the bottom left corner, where
+            // OpenGL's window coordinates start, at any size the window takes.
+            const Window wurzel = RootWindow(anzeige_, visual->screen);
+            XSetWindowAttributes attribute{};
+            attribute.colormap = farben_ = XCreateColormap(anzeige_, wurzel, visual->visual, AllocNone);
+            x_fenster_ = XCreateWindow(anzeige_, wurzel, 0, 0,
+                                       static_cast<unsigned int>(DisplayWidth(anzeige_, visual->screen)),
+                                       static_cast<unsigned int>(DisplayHeight(anzeige_, visual->screen)), 0,
+                                       visual->depth, InputOutput, visual->visual, CWColormap, &attribute);
+            glx_fenster_ = glXCreateWindow(anzeige_, konfigurationen[0], x_fenster_, nullptr);
+            XFree(visual);
+        }
+        XFree(konfigurationen);
+    }
+
     ~GanzesBild()
     {
-        if (fbo_ != 0)
+        if (glx_fenster_ != 0)
         {
-            glDeleteFramebuffers(1, &fbo_);
-            glDeleteRenderbuffers(1, &farbe_);
+            glXDestroyWindow(anzeige_, glx_fenster_);
+        }
+        if (x_fenster_ != 0)
+        {
+            XDestroyWindow(anzeige_, x_fenster_);
+            XFreeColormap(anzeige_, farben_);
         }
     }
 
-    // RGB rows from the top.
+    GanzesBild(const GanzesBild&) = delete;
+    GanzesBild& operator=(const GanzesBild&) = delete;
+
+    bool bereit() const { return glx_fenster_ != 0; }
+
+    // RGB rows from the top; empty when the context cannot draw into the second window.
     std::vector<unsigned char> zeichnen(ImDrawData& daten, ImVec4 klarfarbe, int breite, int hoehe)
     {
-        if (fbo_ == 0)
+        if (!glXMakeContextCurrent(anzeige_, glx_fenster_, glx_fenster_, kontext_))
         {
-            glGenFramebuffers(1, &fbo_);
-            glGenRenderbuffers(1, &farbe_);
+            return {};
         }
-        if (breite != breite_ || hoehe != hoehe_)
-        {
-            glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite, hoehe);
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
-            breite_ = breite;
-            hoehe_ = hoehe;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
         glViewport(0, 0, breite, hoehe);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
@@ -72,7 +114,7 @@ class GanzesBild
                                         4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, breite, hoehe, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glXMakeContextCurrent(anzeige_, fenster_, fenster_, kontext_);
         std::vector<unsigned char> rgb;
         rgb.reserve(rgba.size() / 4 * 3);
         for (int y = hoehe - 1; y >= 0; --y)
@@ -89,10 +131,12 @@ class GanzesBild
     }
 
   private:
-    GLuint fbo_ = 0;
-    GLuint farbe_ = 0;
-    int breite_ = 0;
-    int hoehe_ = 0;
+    Display* anzeige_;
+    GLXContext kontext_;
+    GLXWindow fenster_;
+    Colormap farben_ = 0;
+    Window x_fenster_ = 0;
+    GLXWindow glx_fenster_ = 0;
 };
 
 // Places in the 800 x 700 window at scale 1, as the view lays it out.
@@ -192,7 +236,8 @@ TEST(Teilbild, JedesGezeigteBildGleichDemGanzGezeichneten)
 
     Schriften schriften(schrift_ttf(), fenster.skalierung());
     DesktopPlattform plattform(fenster);
-    GanzesBild ganz;
+    GanzesBild ganz(fenster.glfw());
+    ASSERT_TRUE(ganz.bereit());
     int gezeigt = 0;
     int teilweise = 0;
     int falsch = 0;
