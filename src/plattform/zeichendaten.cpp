@@ -218,27 +218,118 @@ Umriss umriss_der_ecken(Ecken& ecken, std::size_t von, std::size_t bis)
     return gesamt;
 }
 
+// How many corners at the front and at the back of two lists are the same.
+struct GleicheEnden
+{
+    std::size_t vorn = 0;
+    std::size_t hinten = 0;
+};
+
+GleicheEnden gleiche_enden(Ecken& a, Ecken& b)
+{
+    const std::size_t kuerzer = std::min(a.anzahl(), b.anzahl());
+    GleicheEnden enden;
+    while (enden.vorn < kuerzer && gleiche_ecke(a.bei(enden.vorn), b.bei(enden.vorn)))
+    {
+        ++enden.vorn;
+    }
+    while (enden.vorn + enden.hinten < kuerzer &&
+           gleiche_ecke(a.bei(a.anzahl() - 1 - enden.hinten), b.bei(b.anzahl() - 1 - enden.hinten)))
+    {
+        ++enden.hinten;
+    }
+    return enden;
+}
+
+// The same, when both lists have the same commands and indices and as many vertices: what the
+// pointer changes is mostly a colour in place, in a list of thousands of corners. Then a corner
+// is the same in both exactly when its vertex is, and only vertices between the first and the
+// last that differ need a look.
+GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b)
+{
+    const std::size_t n = a.ecken.size();
+    const auto gleicher_vertex = [&](std::size_t v)
+    { return std::memcmp(&a.ecken[v], &b.ecken[v], sizeof(ImDrawVert)) == 0; };
+    // Whole blocks first: a memcmp over many vertices is much faster than one per vertex.
+    constexpr std::size_t BLOCK = 64;
+    std::size_t erster = 0;
+    while (erster + BLOCK <= n &&
+           std::memcmp(&a.ecken[erster], &b.ecken[erster], BLOCK * sizeof(ImDrawVert)) == 0)
+    {
+        erster += BLOCK;
+    }
+    while (erster < n && gleicher_vertex(erster))
+    {
+        ++erster;
+    }
+    std::size_t ecken = 0;
+    for (const ImDrawCmd& befehl : a.befehle)
+    {
+        ecken += befehl.ElemCount;
+    }
+    if (erster == n)
+    {
+        return {ecken, 0};
+    }
+    std::size_t letzter = n - 1;
+    while (letzter >= BLOCK && std::memcmp(&a.ecken[letzter + 1 - BLOCK], &b.ecken[letzter + 1 - BLOCK],
+                                           BLOCK * sizeof(ImDrawVert)) == 0)
+    {
+        letzter -= BLOCK;
+    }
+    while (gleicher_vertex(letzter))
+    {
+        --letzter;
+    }
+    const auto anders = [&](const ImDrawCmd& befehl, std::size_t k)
+    {
+        const std::size_t v = befehl.VtxOffset + a.indizes[befehl.IdxOffset + k];
+        return v >= erster && v <= letzter && !gleicher_vertex(v);
+    };
+
+    GleicheEnden enden;
+    bool gefunden = false;
+    for (std::size_t c = 0; c < a.befehle.size() && !gefunden; ++c)
+    {
+        const ImDrawCmd& befehl = a.befehle[c];
+        for (std::size_t k = 0; k < befehl.ElemCount && !gefunden; ++k)
+        {
+            gefunden = anders(befehl, k);
+            enden.vorn += gefunden ? 0 : 1;
+        }
+    }
+    gefunden = false;
+    for (std::size_t c = a.befehle.size(); c > 0 && !gefunden; --c)
+    {
+        const ImDrawCmd& befehl = a.befehle[c - 1];
+        for (std::size_t k = befehl.ElemCount; k > 0 && !gefunden; --k)
+        {
+            gefunden = anders(befehl, k - 1);
+            enden.hinten += gefunden ? 0 : 1;
+        }
+    }
+    return enden;
+}
+
+bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
+{
+    return a.befehle.size() == b.befehle.size() &&
+           std::equal(a.befehle.begin(), a.befehle.end(), b.befehle.begin(), gleicher_befehl) &&
+           a.ecken.size() == b.ecken.size() && gleiche_bytes(a.indizes, b.indizes);
+}
+
 // The damage of one pair of lists in points; empty when they draw the same.
 Umriss listenschaden(const ListenSicht& alt, const ListenSicht& neu)
 {
     Ecken a(alt);
     Ecken b(neu);
-    const std::size_t kuerzer = std::min(a.anzahl(), b.anzahl());
-    std::size_t vorn = 0;
-    while (vorn < kuerzer && gleiche_ecke(a.bei(vorn), b.bei(vorn)))
-    {
-        ++vorn;
-    }
-    vorn -= vorn % 3; // a triangle with one corner changed is a changed triangle
-    std::size_t hinten = 0;
-    while (vorn + hinten < kuerzer &&
-           gleiche_ecke(a.bei(a.anzahl() - 1 - hinten), b.bei(b.anzahl() - 1 - hinten)))
-    {
-        ++hinten;
-    }
-    hinten -= hinten % 3;
-    Umriss schaden = umriss_der_ecken(a, vorn, a.anzahl() - hinten);
-    schaden.dazu(umriss_der_ecken(b, vorn, b.anzahl() - hinten));
+    GleicheEnden enden =
+        gleiche_gestalt(alt, neu) ? gleiche_enden_gleicher_gestalt(alt, neu) : gleiche_enden(a, b);
+    // A triangle with one corner changed is a changed triangle.
+    enden.vorn -= enden.vorn % 3;
+    enden.hinten -= enden.hinten % 3;
+    Umriss schaden = umriss_der_ecken(a, enden.vorn, a.anzahl() - enden.hinten);
+    schaden.dazu(umriss_der_ecken(b, enden.vorn, b.anzahl() - enden.hinten));
     return schaden;
 }
 

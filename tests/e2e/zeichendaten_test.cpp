@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {60, 60, 70, 70}}},
                      {{{0, 0, 5, 5}, {10, 10, 20, 20, GRUEN}, {60, 60, 70, 70}}},
                      {{9, 9, 21, 21}}},
+        // Two changes in one list: everything between them, as drawn in between.
+        SchadensFall{"FarbeVornUndHinten",
+                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {30, 30, 35, 35}, {60, 60, 70, 70}, {90, 90, 95, 95}}},
+                     {{{0, 0, 5, 5},
+                       {10, 10, 20, 20, GRUEN},
+                       {30, 30, 35, 35},
+                       {60, 60, 70, 70, GRUEN},
+                       {90, 90, 95, 95}}},
+                     {{9, 9, 71, 71}}},
         // Old place and new place: both are drawn again.
         SchadensFall{"Verschoben",
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {90, 90, 95, 95}}},
