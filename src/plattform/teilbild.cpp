@@ -17,7 +17,7 @@
 #include <limits>
 #include <optional>
 
-// Sections: clipping to the damage, the framebuffer object, drawing, showing.
+// Sections: clipping to the damage, where the picture is kept, drawing, showing.
 
 namespace
 {

@@ -4,8 +4,9 @@
 // (GLX_MESA_copy_sub_buffer), the back buffer keeps the picture: a change is drawn once, there,
 // and copied once. It is copied from, not swapped, so it holds what was last drawn into it; only
 // a picture at a new size is swapped (the window system sizes the back buffer anew at a swap),
-// and the next one is drawn whole. Elsewhere a framebuffer object of the window's own keeps the
-// picture, shown whole with a buffer swap; nothing relies on what a swap leaves behind.
+// and the next picture that differs is drawn whole. Elsewhere a framebuffer object of the
+// window's own keeps the picture, shown whole with a buffer swap; nothing relies on what a swap
+// leaves behind.
 #pragma once
 
 #include "plattform/zeichendaten.h"
@@ -29,14 +30,16 @@ class Teilbild
 
     // Draws the frame into the kept picture, sized as the window's framebuffer: all of it when bereiche is
     // empty, else every command clipped to the rectangles, which must not overlap, each cleared first. True
-    // when only the rectangles were drawn; false when the frame was drawn whole (new size, or a scale at
-    // which the backend's clipping cannot be matched exactly). klarfarbe: premultiplied RGBA.
+    // when only the rectangles were drawn; false when the frame was drawn whole (new size, a back buffer
+    // that holds no known picture after a swap, or a scale at which the backend's clipping cannot be
+    // matched exactly). klarfarbe: premultiplied RGBA.
     bool zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
                   ImVec4 klarfarbe);
 
     // The first picture: drawn whole and shown at once, so that the start waits for nothing else;
-    // then drawn again where it is kept, whole and in a part, unchanged, which also has the
-    // software renderer prepare the ways of clearing and drawing used for every change later.
+    // then drawn again where it is kept (whole where the swap left the back buffer unknown) and in
+    // a part, unchanged, which has the software renderer prepare the ways of clearing and drawing
+    // used for every change later.
     void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
 
     // Puts the kept picture on the screen: only the rectangles (none: all of it) where the back

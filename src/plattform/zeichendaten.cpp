@@ -298,6 +298,10 @@ GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSi
             enden.vorn += gefunden ? 0 : 1;
         }
     }
+    if (!gefunden)
+    {
+        return {ecken, 0}; // only vertices no corner uses differ: nothing drawn differs
+    }
     gefunden = false;
     for (std::size_t c = a.befehle.size(); c > 0 && !gefunden; --c)
     {
