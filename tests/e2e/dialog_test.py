@@ -178,13 +178,15 @@ class Sitzung:
             time.sleep(0.1)
         self.test.fail("the file dialog did not appear")
 
+    def dialog_rechteck(self, dialog):
+        """The dialog's area on the screen (x0, y0, x1, y1)."""
+        dx, dy, db, dh = self.x.fenster_geometrie(dialog)
+        return max(0, dx), max(0, dy), min(self.x.breite, dx + db), min(self.x.hoehe, dy + dh)
+
     def warte_bis_ruhig(self, dialog):
         """Waits until the dialog is drawn and has stopped changing: keys sent while GTK is still
         setting it up can get lost."""
-        dx, dy, db, dh = self.x.fenster_geometrie(dialog)
-        x0, y0 = max(0, dx), max(0, dy)
-        x1 = min(self.x.breite, dx + db)
-        y1 = min(self.x.hoehe, dy + dh)
+        x0, y0, x1, y1 = self.dialog_rechteck(dialog)
         letztes = [None]
 
         def ruhig(bild):
@@ -228,11 +230,24 @@ class Sitzung:
 
     def dialog_tippen(self, dialog, *tasten, text=None, name):
         """Gives the dialog the keyboard focus, presses tasten, types text, takes a screenshot and
-        presses Return."""
+        presses Return. After each of tasten it waits until the dialog looks different and has
+        stopped changing: Ctrl+L opens the location entry, and text typed before the entry is
+        there goes to the file list's search instead (on a busy machine a fixed pause was not
+        always long enough)."""
         self.dialog_fokussieren(dialog)
+        rechteck = self.dialog_rechteck(dialog)
         for taste in tasten:
+            vorher = self.foto(f"{name}-vor-{taste}").rechteck(*rechteck)
             self.x.xdotool("key", "--clearmodifiers", taste)
-            time.sleep(0.3)
+            letztes = [None]
+
+            def geaendert_und_ruhig(bild):
+                jetzt = bild.rechteck(*rechteck)
+                fertig = jetzt != vorher and jetzt == letztes[0]
+                letztes[0] = jetzt
+                return fertig
+
+            self.foto(f"{name}-nach-{taste}", geaendert_und_ruhig)
         if text is not None:
             self.x.xdotool("type", "--delay", "20", text)
         time.sleep(0.5)  # the entry's completion settles
