@@ -82,11 +82,13 @@ std::optional<ImVec4> clip_fuer(const Rechteck& r, const ImDrawData& daten)
     return ImVec4(*x0, *y0, *x1, *y1);
 }
 
-// Narrows a command to the run of its triangles from the first to the last that reaches r: the
-// others would all be cut away by the scissor box, and the run keeps the order of those that are
-// drawn. False when none reaches r.
-bool nur_was_hineinreicht(ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
-                          const Rechteck& r)
+// Whether any triangle of a command reaches r. A command that reaches it is drawn whole, with
+// the scissor box doing the cutting: the software renderer decides per draw, from the number of
+// indices and their grouping, whether it takes pairs of triangles for rectangles and fills them
+// another way, which can round a blended pixel differently; a run cut out of the command would
+// not always be grouped as the whole command is.
+bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
+                   const Rechteck& r)
 {
     const ImVec2 s = daten.FramebufferScale;
     const ImVec2 o = daten.DisplayPos;
@@ -97,32 +99,18 @@ bool nur_was_hineinreicht(ImDrawCmd& befehl, const ImDrawList& liste, const ImDr
     const float y1 = (static_cast<float>(r.y1) + 1.0f) / s.y + o.y;
     const ImDrawIdx* indizes = liste.IdxBuffer.Data + befehl.IdxOffset;
     const ImDrawVert* ecken = liste.VtxBuffer.Data + befehl.VtxOffset;
-    const auto reicht_hinein = [&](unsigned int dreieck)
+    for (unsigned int dreieck = 0; dreieck < befehl.ElemCount / 3; ++dreieck)
     {
         const ImVec2 a = ecken[indizes[3 * dreieck]].pos;
         const ImVec2 b = ecken[indizes[3 * dreieck + 1]].pos;
         const ImVec2 c = ecken[indizes[3 * dreieck + 2]].pos;
-        return std::max({a.x, b.x, c.x}) >= x0 && std::min({a.x, b.x, c.x}) <= x1 &&
-               std::max({a.y, b.y, c.y}) >= y0 && std::min({a.y, b.y, c.y}) <= y1;
-    };
-    const unsigned int dreiecke = befehl.ElemCount / 3;
-    unsigned int erstes = 0;
-    while (erstes < dreiecke && !reicht_hinein(erstes))
-    {
-        ++erstes;
+        if (std::max({a.x, b.x, c.x}) >= x0 && std::min({a.x, b.x, c.x}) <= x1 &&
+            std::max({a.y, b.y, c.y}) >= y0 && std::min({a.y, b.y, c.y}) <= y1)
+        {
+            return true;
+        }
     }
-    if (erstes == dreiecke)
-    {
-        return false;
-    }
-    unsigned int letztes = dreiecke - 1;
-    while (!reicht_hinein(letztes))
-    {
-        --letztes;
-    }
-    befehl.IdxOffset += 3 * erstes;
-    befehl.ElemCount = 3 * (letztes - erstes + 1);
-    return true;
+    return false;
 }
 
 } // namespace
@@ -176,8 +164,8 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
 namespace
 {
 
-// Appends a command, cut to its run of triangles, to the list teil with just the vertices that
-// run uses; it draws exactly what it drew in its own list.
+// Appends a command, with a clip rectangle of the damage, to the list teil with just the vertices
+// it uses; it draws exactly what it drew in its own list, there.
 void anhaengen(ImDrawList& teil, ImDrawCmd befehl, const ImDrawList& liste)
 {
     const ImDrawIdx* indizes = liste.IdxBuffer.Data + befehl.IdxOffset;
@@ -229,7 +217,7 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
                 }
                 ImDrawCmd kopie = befehl;
                 kopie.ClipRect = *clip;
-                if (nur_was_hineinreicht(kopie, *daten.CmdLists[i], daten, teil))
+                if (reicht_hinein(kopie, *daten.CmdLists[i], daten, teil))
                 {
                     anhaengen(teil_, kopie, *daten.CmdLists[i]);
                 }

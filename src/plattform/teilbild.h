@@ -63,6 +63,7 @@ class Teilbild
     bool rueckpuffer_unbekannt_ = true; // after a swap: the back buffer holds no known picture
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
     TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
-    // The commands cut to the damage, in drawing order, with the vertices they use; reused.
+    // The commands that reach the damage, clipped to it, in drawing order, with the vertices they
+    // use; reused.
     ImDrawList teil_{nullptr};
 };
