@@ -245,7 +245,7 @@ GleicheEnden gleiche_enden(Ecken& a, Ecken& b)
 // pointer changes is mostly a colour in place, in a list of thousands of corners. Then a corner
 // is the same in both exactly when its vertex is, and only vertices between the first and the
 // last that differ need a look.
-GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b)
+GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::size_t ecken)
 {
     const std::size_t n = a.ecken.size();
     const auto gleicher_vertex = [&](std::size_t v)
@@ -261,11 +261,6 @@ GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSi
     while (erster < n && gleicher_vertex(erster))
     {
         ++erster;
-    }
-    std::size_t ecken = 0;
-    for (const ImDrawCmd& befehl : a.befehle)
-    {
-        ecken += befehl.ElemCount;
     }
     if (erster == n)
     {
@@ -327,8 +322,8 @@ Umriss listenschaden(const ListenSicht& alt, const ListenSicht& neu)
 {
     Ecken a(alt);
     Ecken b(neu);
-    GleicheEnden enden =
-        gleiche_gestalt(alt, neu) ? gleiche_enden_gleicher_gestalt(alt, neu) : gleiche_enden(a, b);
+    GleicheEnden enden = gleiche_gestalt(alt, neu) ? gleiche_enden_gleicher_gestalt(alt, neu, a.anzahl())
+                                                   : gleiche_enden(a, b);
     // A triangle with one corner changed is a changed triangle.
     enden.vorn -= enden.vorn % 3;
     enden.hinten -= enden.hinten % 3;

@@ -178,9 +178,8 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::BeginGroup();
     for (std::uint32_t zeile = 0; zeile < z; ++zeile)
     {
-        // Each row of cells in a draw command of its own: a change under the pointer is drawn
-        // again with the commands that reach it, each whole (see Teilbild), and a row's command is
-        // a small part of the board's.
+        // Each row of cells in a draw command of its own: the window draws a change again with
+        // the whole commands that reach it, and a row's command is a small part of the board's.
         ImGui::GetWindowDrawList()->AddDrawCmd();
         ImGui::PushID(static_cast<int>(zeile));
         for (std::uint32_t spalte = 0; spalte < s; ++spalte)
