@@ -17,6 +17,7 @@ enum class Belegung
     VierMalVierLeerNurMoegliche,
     FuenfMalNeunLeer,
     DreiMalDreiHalbVoll,
+    DreiMalDreiLeer,
 };
 
 void aufbauen(Kopflos& k, Belegung brett)
@@ -40,6 +41,9 @@ void aufbauen(Kopflos& k, Belegung brett)
                 spiel.setze_wert(r, c, (3 * (r % 3) + r / 3 + c) % 9 + 1);
             }
         }
+        break;
+    case Belegung::DreiMalDreiLeer: // the start-up board
+        spiel.neues_spiel(SpielTyp::Typ3x3);
         break;
     }
     // Settle fonts and layout before timing.
@@ -254,6 +258,9 @@ BENCHMARK_CAPTURE(referenz_frame, fuenf_mal_neun_leer, Referenz{21, 21, 3, 3, fa
 BENCHMARK_CAPTURE(echter_frame, drei_mal_drei_halb_voll, Belegung::DreiMalDreiHalbVoll)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(referenz_frame, drei_mal_drei_halb_voll, Referenz{9, 9, 3, 3, true})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(echter_frame, drei_mal_drei_leer, Belegung::DreiMalDreiLeer)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(referenz_frame, drei_mal_drei_leer, Referenz{9, 9, 3, 3, false})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -114,6 +114,38 @@ void fokus_bleibt(ImGuiID neu)
     ImGui::SetFocusID(neu, ImGui::GetCurrentWindow());
 }
 
+// The fill of a cell's square under the pointer: one quad in every cell, reserved after the
+// cell's fill and before its squares, and drawn where the square under the pointer turns out to
+// be, or as a point where none is (a quad without area paints no pixel). Every frame has the
+// same quads in the same places, whichever square the pointer is over: a frame that only moved the
+// pointer differs from the one before in a few vertices, not in its structure.
+class Zeigerplatz
+{
+  public:
+    explicit Zeigerplatz(ImDrawList& liste, ImVec2 punkt) : liste_(liste), erste_ecke_(liste.VtxBuffer.Size)
+    {
+        liste.PrimReserve(6, 4);
+        liste.PrimRect(punkt, punkt, 0);
+    }
+
+    void setzen(ImVec2 min, ImVec2 max, ImU32 farbe)
+    {
+        ImDrawVert* ecke = liste_.VtxBuffer.Data + erste_ecke_;
+        ecke[0].pos = min;
+        ecke[1].pos = {max.x, min.y};
+        ecke[2].pos = max;
+        ecke[3].pos = {min.x, max.y};
+        for (int i = 0; i < 4; ++i)
+        {
+            ecke[i].col = farbe;
+        }
+    }
+
+  private:
+    ImDrawList& liste_;
+    int erste_ecke_;
+};
+
 } // namespace
 
 float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse)
@@ -154,6 +186,12 @@ Malen Malen::fuer(const Brett& brett)
     malen.hintergrund = farbe(brett.layout.hintergrundfarbe());
     malen.klein = Pinsel::fuer(brett.layout, brett.schriften, u);
     malen.gross = Pinsel::fuer(brett.layout, brett.schriften, malen.zellseite);
+    // A square painted in the cell's own opaque colour over the cell's fill changes no pixel.
+    for (Pinsel* pinsel : {&malen.klein, &malen.gross})
+    {
+        pinsel->fuellung_der_zelle =
+            pinsel->fuellung == malen.hintergrund && (malen.hintergrund & IM_COL32_A_MASK) == IM_COL32_A_MASK;
+    }
     return malen;
 }
 
@@ -211,36 +249,42 @@ void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t
     const ImVec2 a = ImGui::GetCursorScreenPos();
     const ImVec2 b{a.x + malen.zellseite, a.y + malen.zellseite};
     liste.AddRectFilled(a, b, malen.hintergrund);
+    Zeigerplatz zeigerplatz(liste, a);
 
     ImGui::PushID(static_cast<int>(spalte));
     ImGui::BeginGroup();
-    zeichne_inhalt(malen, w, zeile, spalte);
+    const KnopfAntwort unter_zeiger = zeichne_inhalt(malen, w, zeile, spalte);
     ImGui::EndGroup();
     ImGui::PopID();
+    const Pinsel& pinsel = w != 0 ? malen.gross : malen.klein;
+    if (unter_zeiger.unter_zeiger && pinsel.fuellung_der_zelle)
+    {
+        zeigerplatz.setzen(unter_zeiger.min, unter_zeiger.max, pinsel.fuellung_zeiger);
+    }
 
     umriss_aussen(liste, a, b, farbe(GITTERFARBE));
     box_linien(liste, malen.brett.spiel.rahmen(zeile, spalte), a, b);
 }
 
-void SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                                 std::uint32_t spalte)
+KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
+                                         std::uint32_t spalte)
 {
-    if (wert != 0)
+    if (wert == 0)
     {
-        if (symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT)).geklickt)
-        {
-            malen.brett.spiel.setze_wert(zeile, spalte, 0);
-            fokus_bleibt(quadrat_id(static_cast<int>(wert - 1)));
-        }
+        return zeichne_kandidaten(malen, zeile, spalte);
     }
-    else
+    const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT));
+    if (antwort.geklickt)
     {
-        zeichne_kandidaten(malen, zeile, spalte);
+        malen.brett.spiel.setze_wert(zeile, spalte, 0);
+        fokus_bleibt(quadrat_id(static_cast<int>(wert - 1)));
     }
+    return antwort;
 }
 
-void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
+KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
 {
+    KnopfAntwort unter_zeiger;
     const std::uint32_t n = malen.block_zeilen;
     const std::uint32_t m = malen.block_spalten;
     const float u = malen.klein.seite;
@@ -266,8 +310,12 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
             const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
             const std::uint32_t idx = moeglich ? j + 1 : 0;
             platz(k, i);
-            const bool geklickt = symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j))).geklickt;
-            if (geklickt)
+            const KnopfAntwort antwort = symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j)));
+            if (antwort.unter_zeiger)
+            {
+                unter_zeiger = antwort;
+            }
+            if (antwort.geklickt)
             {
                 // A blank square sends 0, which leaves the empty cell empty.
                 spiel.setze_wert(zeile, spalte, idx);
@@ -290,6 +338,7 @@ void SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, st
         platz(0, n);
         ImGui::Dummy(ImVec2(u, u * static_cast<float>(m - n)));
     }
+    return unter_zeiger;
 }
 
 KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id)
@@ -320,8 +369,11 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     }
 
     ImDrawList& liste = *ImGui::GetWindowDrawList();
-    liste.AddRectFilled(antwort.min, antwort.max,
-                        antwort.unter_zeiger ? pinsel.fuellung_zeiger : pinsel.fuellung);
+    if (!pinsel.fuellung_der_zelle)
+    {
+        liste.AddRectFilled(antwort.min, antwort.max,
+                            antwort.unter_zeiger ? pinsel.fuellung_zeiger : pinsel.fuellung);
+    }
     if (fokus)
     {
         // The keyboard focus: a frame inside the square, in the theme's colour for it. Inside,

@@ -58,6 +58,9 @@ struct Pinsel
     std::array<ImVec2, SYMBOLE.size()> versatz{}; // each symbol's text, centred in the square
     ImU32 fuellung = 0;
     ImU32 fuellung_zeiger = 0; // while the pointer is over the square
+    // The fill is the cell's, opaque, painted before the squares: a square paints none of its own,
+    // and the one under the pointer is painted by the cell (see SudokuZelle::zeichne).
+    bool fuellung_der_zelle = false;
     ImU32 zeichen = 0;
     ImU32 zeichen_zeiger = 0;
 
@@ -82,7 +85,8 @@ struct Malen
 void zeichne_spielfeld(const Brett& brett);
 
 // Reserves a square of the pinsel's side under the id given, paints it with the symbol c centred
-// in it, and returns whether it was clicked or is under the pointer.
+// in it, and returns whether it was clicked or is under the pointer. Its fill is left to the cell
+// where the pinsel says so.
 KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id);
 
 struct SudokuZelle
@@ -90,8 +94,9 @@ struct SudokuZelle
     // Fill, content, outline and box lines (or the cover) of one cell.
     static void zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
     // A filled cell: one large symbol that empties the cell on a click. An empty cell: the grid.
-    static void zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                               std::uint32_t spalte);
+    // Returns the answer of the square under the pointer (unter_zeiger false when none is).
+    static KnopfAntwort zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
+                                       std::uint32_t spalte);
     // The grid of small squares of an empty cell, always max(n, m) squares wide and high.
-    static void zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
+    static KnopfAntwort zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
 };

@@ -32,6 +32,21 @@ std::vector<Quad> quads_auf(const std::vector<Quad>& alle, ImVec2 min, ImVec2 ma
     return treffer;
 }
 
+// The colour a point ends up with: that of the last quad with an area over it.
+ImU32 farbe_an(const std::vector<Quad>& alle, ImVec2 punkt)
+{
+    ImU32 farbe = 0;
+    for (const auto& q : alle)
+    {
+        if (q.min.x < q.max.x && q.min.y < q.max.y && punkt.x >= q.min.x && punkt.x < q.max.x &&
+            punkt.y >= q.min.y && punkt.y < q.max.y)
+        {
+            farbe = q.farbe;
+        }
+    }
+    return farbe;
+}
+
 class Spielbrett : public ::testing::Test
 {
   protected:
@@ -167,11 +182,37 @@ TEST_F(Spielbrett, ZeigerFaerbtQuadratHellgrau)
     k.zeiger(k.quadrat(0, 0, 4));
     const auto quads = Kopflos::quads(Kopflos::brett_fenster());
     const auto unter = quads_auf(quads, {ecke.x + 20, ecke.y + 20}, {ecke.x + 40, ecke.y + 40});
-    const auto daneben = quads_auf(quads, {ecke.x, ecke.y}, {ecke.x + 20, ecke.y + 20});
     ASSERT_EQ(unter.size(), 1u);
     EXPECT_EQ(unter.front().farbe, HELLGRAU);
-    ASSERT_FALSE(daneben.empty());
-    EXPECT_EQ(daneben.back().farbe, HELLBLAU);
+    EXPECT_EQ(farbe_an(quads, {ecke.x + 30, ecke.y + 30}), HELLGRAU);
+    EXPECT_EQ(farbe_an(quads, {ecke.x + 10, ecke.y + 10}), HELLBLAU); // the square beside it
+}
+
+// The pointer moving from one square to another, in another cell and row, changes where things
+// are painted, not how many: the window compares such frames vertex by vertex.
+TEST_F(Spielbrett, ZeigerBewegungLaesstDieGestaltDerZeichenlisteGleich)
+{
+    k.zeiger(k.quadrat(0, 0, 4));
+    const ImDrawList& liste = *Kopflos::brett_fenster()->DrawList;
+    const int ecken = liste.VtxBuffer.Size;
+    const std::vector<ImDrawIdx> indizes(liste.IdxBuffer.begin(), liste.IdxBuffer.end());
+    const auto befehle = [&]
+    {
+        std::vector<std::pair<unsigned int, unsigned int>> ergebnis;
+        for (const ImDrawCmd& befehl : liste.CmdBuffer)
+        {
+            ergebnis.emplace_back(befehl.IdxOffset, befehl.ElemCount);
+        }
+        return ergebnis;
+    };
+    const auto befehle_vorher = befehle();
+    k.zeiger(k.quadrat(4, 7, 2));
+    const auto quads = Kopflos::quads(Kopflos::brett_fenster());
+    EXPECT_EQ(farbe_an(quads, k.quadrat(4, 7, 2)), HELLGRAU);
+    EXPECT_EQ(farbe_an(quads, k.quadrat(0, 0, 4)), HELLBLAU);
+    EXPECT_EQ(liste.VtxBuffer.Size, ecken);
+    EXPECT_EQ(std::vector<ImDrawIdx>(liste.IdxBuffer.begin(), liste.IdxBuffer.end()), indizes);
+    EXPECT_EQ(befehle(), befehle_vorher);
 }
 
 // At a zoom whose cell side is no whole number, the last row still starts rows x side below
