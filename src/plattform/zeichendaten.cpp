@@ -241,11 +241,23 @@ GleicheEnden gleiche_enden(Ecken& a, Ecken& b)
     return enden;
 }
 
-// The same, when both lists have the same commands and indices and as many vertices: what the
-// pointer changes is mostly a colour in place, in a list of thousands of corners. Then a corner
-// is the same in both exactly when its vertex is, and only vertices between the first and the
-// last that differ need a look.
-GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::size_t ecken)
+// Whether a triangle's three corners lie on one point: it paints no pixel, wherever that is.
+bool ohne_flaeche(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c)
+{
+    return gleich(a.pos, b.pos) && gleich(a.pos, c.pos);
+}
+
+// More separate pieces than this in one list, and they become their common bounds.
+constexpr std::size_t MAX_STUECKE = 16;
+
+// The damage of two lists with the same commands and indices and as many vertices: what the
+// pointer changes is mostly a colour or a place in a list of thousands of corners. A triangle is
+// then the same in both frames exactly when its three vertices are, and a pixel that no differing
+// triangle covers, in either frame, sees the same triangles in the same order. So the damage is
+// the bounds of the differing triangles, each in both frames, clipped to its command's rectangle;
+// pieces that touch are gathered. A triangle without area adds nothing (the board keeps one in
+// every cell as the place of the fill under the pointer).
+void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::vector<Umriss>& stuecke)
 {
     const std::size_t n = a.ecken.size();
     const auto gleicher_vertex = [&](std::size_t v)
@@ -264,7 +276,7 @@ GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSi
     }
     if (erster == n)
     {
-        return {ecken, 0};
+        return;
     }
     std::size_t letzter = n - 1;
     while (letzter >= BLOCK && std::memcmp(&a.ecken[letzter + 1 - BLOCK], &b.ecken[letzter + 1 - BLOCK],
@@ -276,38 +288,76 @@ GleicheEnden gleiche_enden_gleicher_gestalt(const ListenSicht& a, const ListenSi
     {
         --letzter;
     }
-    const auto anders = [&](const ImDrawCmd& befehl, std::size_t k)
-    {
-        const std::size_t v = befehl.VtxOffset + a.indizes[befehl.IdxOffset + k];
-        return v >= erster && v <= letzter && !gleicher_vertex(v);
-    };
 
-    GleicheEnden enden;
-    bool gefunden = false;
-    for (std::size_t c = 0; c < a.befehle.size() && !gefunden; ++c)
+    const std::size_t anfang = stuecke.size();
+    const auto dazu = [&](Umriss u)
     {
-        const ImDrawCmd& befehl = a.befehle[c];
-        for (std::size_t k = 0; k < befehl.ElemCount && !gefunden; ++k)
+        for (std::size_t i = anfang; i < stuecke.size(); ++i)
         {
-            gefunden = anders(befehl, k);
-            enden.vorn += gefunden ? 0 : 1;
+            Umriss& stueck = stuecke[i];
+            if (u.x0 <= stueck.x1 && stueck.x0 <= u.x1 && u.y0 <= stueck.y1 && stueck.y0 <= u.y1)
+            {
+                stueck.dazu(u);
+                return;
+            }
+        }
+        if (stuecke.size() - anfang < MAX_STUECKE)
+        {
+            stuecke.push_back(u);
+            return;
+        }
+        for (std::size_t i = anfang + 1; i < stuecke.size(); ++i)
+        {
+            stuecke[anfang].dazu(stuecke[i]);
+        }
+        stuecke.resize(anfang + 1);
+        stuecke[anfang].dazu(u);
+    };
+    const auto dreieck_dazu = [](Umriss& u, const ImDrawVert* ecken, const ImDrawIdx* index, unsigned int basis)
+    {
+        const ImDrawVert& p = ecken[basis + index[0]];
+        const ImDrawVert& q = ecken[basis + index[1]];
+        const ImDrawVert& r = ecken[basis + index[2]];
+        if (ohne_flaeche(p, q, r))
+        {
+            return;
+        }
+        for (const ImDrawVert* v : {&p, &q, &r})
+        {
+            u.x0 = std::min(u.x0, v->pos.x);
+            u.y0 = std::min(u.y0, v->pos.y);
+            u.x1 = std::max(u.x1, v->pos.x);
+            u.y1 = std::max(u.y1, v->pos.y);
+        }
+    };
+    for (const ImDrawCmd& befehl : a.befehle)
+    {
+        const ImDrawIdx* index = a.indizes.data() + befehl.IdxOffset;
+        for (unsigned int k = 0; k + 3 <= befehl.ElemCount; k += 3)
+        {
+            bool anders = false;
+            for (unsigned int e = 0; e < 3 && !anders; ++e)
+            {
+                const std::size_t v = befehl.VtxOffset + index[k + e];
+                anders = v >= erster && v <= letzter && !gleicher_vertex(v);
+            }
+            if (!anders)
+            {
+                continue;
+            }
+            Umriss u;
+            dreieck_dazu(u, a.ecken.data(), index + k, befehl.VtxOffset);
+            dreieck_dazu(u, b.ecken.data(), index + k, befehl.VtxOffset);
+            u.x0 = std::max(u.x0, befehl.ClipRect.x);
+            u.y0 = std::max(u.y0, befehl.ClipRect.y);
+            u.x1 = std::min(u.x1, befehl.ClipRect.z);
+            u.y1 = std::min(u.y1, befehl.ClipRect.w);
+            if (!u.leer())
+            {
+                dazu(u);
+            }
         }
     }
-    if (!gefunden)
-    {
-        return {ecken, 0}; // only vertices no corner uses differ: nothing drawn differs
-    }
-    gefunden = false;
-    for (std::size_t c = a.befehle.size(); c > 0 && !gefunden; --c)
-    {
-        const ImDrawCmd& befehl = a.befehle[c - 1];
-        for (std::size_t k = befehl.ElemCount; k > 0 && !gefunden; --k)
-        {
-            gefunden = anders(befehl, k - 1);
-            enden.hinten += gefunden ? 0 : 1;
-        }
-    }
-    return enden;
 }
 
 bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
@@ -317,19 +367,26 @@ bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
            a.ecken.size() == b.ecken.size() && gleiche_bytes(a.indizes, b.indizes);
 }
 
-// The damage of one pair of lists in points; empty when they draw the same.
-Umriss listenschaden(const ListenSicht& alt, const ListenSicht& neu)
+// The damage of one pair of lists in points, in pieces; none when they draw the same.
+void listenschaden(const ListenSicht& alt, const ListenSicht& neu, std::vector<Umriss>& stuecke)
 {
+    if (gleiche_gestalt(alt, neu))
+    {
+        schaden_gleicher_gestalt(alt, neu, stuecke);
+        return;
+    }
     Ecken a(alt);
     Ecken b(neu);
-    GleicheEnden enden = gleiche_gestalt(alt, neu) ? gleiche_enden_gleicher_gestalt(alt, neu, a.anzahl())
-                                                   : gleiche_enden(a, b);
+    GleicheEnden enden = gleiche_enden(a, b);
     // A triangle with one corner changed is a changed triangle.
     enden.vorn -= enden.vorn % 3;
     enden.hinten -= enden.hinten % 3;
     Umriss schaden = umriss_der_ecken(a, enden.vorn, a.anzahl() - enden.hinten);
     schaden.dazu(umriss_der_ecken(b, enden.vorn, b.anzahl() - enden.hinten));
-    return schaden;
+    if (!schaden.leer())
+    {
+        stuecke.push_back(schaden);
+    }
 }
 
 // Anti-aliased edges reach half a pixel beyond their vertices; rounding outwards covers them,
@@ -365,7 +422,15 @@ Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Overlapping rectangles become their bounds, until none overlap: every pixel is drawn once.
+// Rectangles close together are drawn as one: a command that reaches two of them is drawn twice,
+// which costs more than the few pixels between them.
+bool nah(const Rechteck& a, const Rechteck& b)
+{
+    return vereinigung(a, b).flaeche() <= 2 * (a.flaeche() + b.flaeche());
+}
+
+// Overlapping rectangles, and those close together, become their bounds, until none overlap:
+// every pixel is drawn once.
 void zusammenlegen(std::vector<Rechteck>& rechtecke)
 {
     for (bool weiter = true; weiter;)
@@ -375,7 +440,7 @@ void zusammenlegen(std::vector<Rechteck>& rechtecke)
         {
             for (std::size_t j = i + 1; j < rechtecke.size(); ++j)
             {
-                if (ueberlappen(rechtecke[i], rechtecke[j]))
+                if (ueberlappen(rechtecke[i], rechtecke[j]) || nah(rechtecke[i], rechtecke[j]))
                 {
                     rechtecke[i] = vereinigung(rechtecke[i], rechtecke[j]);
                     rechtecke.erase(rechtecke.begin() + static_cast<std::ptrdiff_t>(j));
@@ -427,16 +492,18 @@ std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
         }
     }
     std::vector<Rechteck> rechtecke;
+    std::vector<Umriss> stuecke;
     for (std::size_t i = 0; i < neu.listen.size(); ++i)
     {
         if (Ecken(alt.listen[i]).hat_rueckruf() || Ecken(neu.listen[i]).hat_rueckruf())
         {
             return alles; // a callback may draw anything
         }
-        const Umriss schaden = listenschaden(alt.listen[i], neu.listen[i]);
-        if (!schaden.leer())
+        stuecke.clear();
+        listenschaden(alt.listen[i], neu.listen[i], stuecke);
+        for (const Umriss& stueck : stuecke)
         {
-            if (const Rechteck r = in_pixel(schaden, neu, flaeche); !r.leer())
+            if (const Rechteck r = in_pixel(stueck, neu, flaeche); !r.leer())
             {
                 rechtecke.push_back(r);
             }

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {60, 60, 70, 70}}},
                      {{{0, 0, 5, 5}, {10, 10, 20, 20, GRUEN}, {60, 60, 70, 70}}},
                      {{9, 9, 21, 21}}},
-        // Two changes in one list: everything between them, as drawn in between.
+        // Two changes in one list of the same shape: each on its own, not what lies between them;
+        // close together, one rectangle over both.
         SchadensFall{"FarbeVornUndHinten",
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {30, 30, 35, 35}, {60, 60, 70, 70}, {90, 90, 95, 95}}},
                      {{{0, 0, 5, 5},
@@ -125,7 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {30, 30, 35, 35},
                        {60, 60, 70, 70, GRUEN},
                        {90, 90, 95, 95}}},
-                     {{9, 9, 71, 71}}},
+                     {{9, 9, 21, 21}, {59, 59, 71, 71}}},
+        SchadensFall{"ZweiNaheAenderungenEinRechteck",
+                     {{{10, 10, 20, 20}, {40, 40, 50, 50}, {22, 10, 32, 20}}},
+                     {{{10, 10, 20, 20, GRUEN}, {40, 40, 50, 50}, {22, 10, 32, 20, GRUEN}}},
+                     {{9, 9, 33, 21}}},
+        // A quad on one point paints nothing: only where it is drawn with an area counts.
+        SchadensFall{"PunktWirdFlaeche",
+                     {{{10, 10, 10, 10}, {30, 30, 40, 40}}},
+                     {{{30, 30, 40, 40, GRUEN}, {30, 30, 40, 40}}},
+                     {{29, 29, 41, 41}}},
+        SchadensFall{"FlaecheWirdPunkt",
+                     {{{30, 30, 40, 40, GRUEN}, {30, 30, 40, 40}}},
+                     {{{10, 10, 10, 10}, {30, 30, 40, 40}}},
+                     {{29, 29, 41, 41}}},
         // Old place and new place: both are drawn again.
         SchadensFall{"Verschoben",
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {90, 90, 95, 95}}},
