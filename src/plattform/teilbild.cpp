@@ -320,8 +320,27 @@ void Teilbild::zeigen(std::span<const Rechteck> bereiche)
         teil_kopieren_(anzeige, fenster, 0, 0, breite_, hoehe_);
         return;
     }
+    const auto kopieren = [&](const Rechteck& r)
+    { teil_kopieren_(anzeige, fenster, r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0); };
+    // Each copy is a round trip to the X server; the back buffer holds the whole picture, so a
+    // copy of the rectangles' bounds is right between them as well. One copy, unless the bounds
+    // are much larger than the rectangles.
+    Rechteck umriss = bereiche.front();
+    long long summe = 0;
     for (const Rechteck& r : bereiche)
     {
-        teil_kopieren_(anzeige, fenster, r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+        umriss = {std::min(umriss.x0, r.x0), std::min(umriss.y0, r.y0), std::max(umriss.x1, r.x1),
+                  std::max(umriss.y1, r.y1)};
+        summe += r.flaeche();
+    }
+    constexpr long long SPIELRAUM = 256 * 256; // pixels copied in vain rather than a second round trip
+    if (umriss.flaeche() <= summe + SPIELRAUM)
+    {
+        kopieren(umriss);
+        return;
+    }
+    for (const Rechteck& r : bereiche)
+    {
+        kopieren(r);
     }
 }
