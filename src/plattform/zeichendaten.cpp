@@ -313,7 +313,8 @@ void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::v
         stuecke.resize(anfang + 1);
         stuecke[anfang].dazu(u);
     };
-    const auto dreieck_dazu = [](Umriss& u, const ImDrawVert* ecken, const ImDrawIdx* index, unsigned int basis)
+    const auto dreieck_dazu =
+        [](Umriss& u, const ImDrawVert* ecken, const ImDrawIdx* index, unsigned int basis)
     {
         const ImDrawVert& p = ecken[basis + index[0]];
         const ImDrawVert& q = ecken[basis + index[1]];
