@@ -45,6 +45,9 @@ class Eingaben
     // Changes still waiting, each of which needs a frame of its own.
     std::size_t wartend() const { return wartend_.size(); }
 
+    // Where the pointer was last reported, in window coordinates; off every window once it left.
+    ImVec2 zeiger() const { return aktuell(); }
+
   private:
     struct Aenderung
     {

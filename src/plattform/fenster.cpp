@@ -395,11 +395,20 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool nur_zeiger = nur_zeiger_;
         frame_faellig_ = false; // events during the frame ask for the next one
         nur_zeiger_ = false;
+        // A move within the square the pointer is over, after a settled frame, changes nothing:
+        // no frame. The next frame takes the pointer from where it was last reported.
+        const ImVec2 zeiger = eingaben_.zeiger();
+        if (nur_zeiger && eingaben_.wartend() == 0 && ruhezone_ &&
+            ruhezone_->enthaelt(ImVec2(zeiger.x / skalierung_, zeiger.y / skalierung_)))
+        {
+            continue;
+        }
         wecker_ = 0.0;
         const bool vollstaendig = frame_bauen(schriften, frame);
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
         const bool anders = praesentieren(klarfarbe, neue_schrift);
+        ruhezone_ = zeigerzone();
         const std::optional<double> imgui = imgui_braucht_frame();
         // A frame that only followed the pointer, after a settled one, has already shown where the
         // pointer is: ImGui finds what is under it in the same frame, and nothing was pressed,
@@ -502,6 +511,7 @@ void Fenster::neuer_frame(Schriften& schriften)
     {
         io.MousePos = ImVec2(io.MousePos.x / s, io.MousePos.y / s);
     }
+    skalierung_ = s;
     // A frame built again right after a font rebuild can come within the timer's resolution.
     io.DeltaTime = zeit_ > 0.0 ? std::max(static_cast<float>(jetzt - zeit_), 1e-6f) : 1.0f / 60.0f;
     zeit_ = jetzt;

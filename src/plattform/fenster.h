@@ -7,12 +7,14 @@
 #include "plattform/teilbild.h"
 #include "plattform/zeichendaten.h"
 #include "view/schriften.h"
+#include "view/zeigerzone.h"
 
 #include <imgui.h>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -95,5 +97,9 @@ class Fenster
     ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // as last set; none yet
     std::array<GLFWcursor*, 6> zeiger_{}; // GLFW's six standard shapes, made when first needed
     Gezeigt nach_dem_zeigen_;
+    // Where the pointer may move without changing the frame last built, in points, and the
+    // window coordinates per point of that frame.
+    std::optional<Zeigerzone> ruhezone_;
+    float skalierung_ = 1.0f;
     bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
 };

@@ -1,5 +1,7 @@
 #include "view/frame.h"
 
+#include "view/zeigerzone.h"
+
 #include <imgui.h>
 
 bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
@@ -8,6 +10,7 @@ bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
     for (int wiederholung = 0;; ++wiederholung)
     {
         beginnen();
+        zeigerzone_vergessen();
         inhalt();
         ImGui::Render();
         if (!schriften.neu_bauen_noetig())

@@ -1,5 +1,7 @@
 #include "view/sudokuzelle.h"
 
+#include "view/zeigerzone.h"
+
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -361,6 +363,10 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
         antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
     }
     antwort.unter_zeiger = ImGui::IsItemHovered();
+    if (antwort.unter_zeiger)
+    {
+        zeigerzone_setzen(id, antwort.min, antwort.max);
+    }
     // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
     const bool fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     if (!ImGui::IsItemVisible())

@@ -1,0 +1,29 @@
+// Where the pointer may move without changing the next frame: inside the board square it is
+// over, while nothing else in the window follows it. The board names the square while it paints
+// it; the window asks once the frame is built, and builds no frame for a move that stays inside.
+// A real desktop sends many moves per square crossed.
+#pragma once
+
+#include <imgui.h>
+
+#include <optional>
+
+// A rectangle in points, ends exclusive.
+struct Zeigerzone
+{
+    ImVec2 min;
+    ImVec2 max;
+
+    bool enthaelt(ImVec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+};
+
+// Forgets the last frame's square: called as each frame starts.
+void zeigerzone_vergessen();
+
+// The board's square under the pointer, with its id, in the window being drawn.
+void zeigerzone_setzen(ImGuiID id, ImVec2 min, ImVec2 max);
+
+// For the frame just built: the square under the pointer, cut to what its window shows, as long
+// as nothing else can follow the pointer (no item held, no button down, no pop-up or menu open, no
+// keyboard highlight a move would hide, the arrow as the pointer's shape). None otherwise.
+std::optional<Zeigerzone> zeigerzone();

@@ -1,0 +1,183 @@
+// The zone in which the pointer may move without changing the frame: checked by moving it there
+// and comparing every draw list with the frame before, and by the states in which there is none.
+#include "kopflos.h"
+
+#include "view/zeigerzone.h"
+
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+// One draw list as the renderer gets it.
+struct Liste
+{
+    std::vector<ImVec4> clips;
+    std::vector<unsigned int> zahlen; // per command: texture, offsets, count
+    std::vector<ImDrawIdx> indizes;
+    std::vector<ImDrawVert> ecken;
+
+    bool operator==(const Liste& andere) const
+    {
+        const auto gleiche_clips = [&]
+        {
+            for (std::size_t i = 0; i < clips.size(); ++i)
+            {
+                const ImVec4 a = clips[i];
+                const ImVec4 b = andere.clips[i];
+                if (a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w)
+                {
+                    return false;
+                }
+            }
+            return true;
+        };
+        return clips.size() == andere.clips.size() && gleiche_clips() && zahlen == andere.zahlen &&
+               indizes == andere.indizes && ecken.size() == andere.ecken.size() &&
+               (ecken.empty() ||
+                std::memcmp(ecken.data(), andere.ecken.data(), ecken.size() * sizeof(ImDrawVert)) == 0);
+    }
+};
+
+std::vector<Liste> bild()
+{
+    std::vector<Liste> listen;
+    const ImDrawData& daten = *ImGui::GetDrawData();
+    for (int i = 0; i < daten.CmdListsCount; ++i)
+    {
+        const ImDrawList& quelle = *daten.CmdLists[i];
+        Liste liste;
+        for (const ImDrawCmd& befehl : quelle.CmdBuffer)
+        {
+            liste.clips.push_back(befehl.ClipRect);
+            liste.zahlen.insert(liste.zahlen.end(), {static_cast<unsigned int>(
+                                                         reinterpret_cast<std::uintptr_t>(befehl.TextureId)),
+                                                     befehl.VtxOffset, befehl.IdxOffset, befehl.ElemCount});
+        }
+        liste.indizes.assign(quelle.IdxBuffer.begin(), quelle.IdxBuffer.end());
+        liste.ecken.assign(quelle.VtxBuffer.begin(), quelle.VtxBuffer.end());
+        listen.push_back(std::move(liste));
+    }
+    return listen;
+}
+
+struct Brettfall
+{
+    const char* name;
+    SpielTyp typ;
+    bool nur_moegliche;
+    bool gefuellt; // the pointer over a filled cell
+    double zoom;
+    std::uint32_t zeile, spalte;
+    bool am_rand = false; // the pointer near the right edge of the scroll area instead
+};
+
+void PrintTo(const Brettfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class ZoneUeberQuadrat : public testing::TestWithParam<Brettfall>
+{
+};
+
+} // namespace
+
+// Wherever the pointer goes inside the zone, corners and middle, the frame is the one before.
+TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
+{
+    const Brettfall& fall = GetParam();
+    Kopflos k;
+    k.view->spiel_modelview.neues_spiel(fall.typ);
+    k.view->nur_moegliche = fall.nur_moegliche;
+    k.view->layout_modelview.set_zoom(fall.zoom);
+    if (fall.gefuellt)
+    {
+        k.view->spiel_modelview.setze_wert(fall.zeile, fall.spalte, 1);
+    }
+    k.frame();
+    k.frame();
+    const ImVec2 ecke = k.zelle(fall.zeile, fall.spalte);
+    const ImRect sichtbar = Kopflos::brett_fenster()->InnerClipRect;
+    if (fall.am_rand)
+    {
+        k.zeiger(ImVec2(sichtbar.Max.x - 7, k.quadrat(fall.zeile, fall.spalte, 0).y));
+    }
+    else
+    {
+        k.zeiger(fall.gefuellt ? ImVec2(ecke.x + k.zellseite() / 2, ecke.y + k.zellseite() / 2)
+                               : k.quadrat(fall.zeile, fall.spalte, 0));
+    }
+    const std::optional<Zeigerzone> zone = zeigerzone();
+    ASSERT_TRUE(zone);
+    if (fall.am_rand)
+    {
+        EXPECT_LT(zone->max.x, sichtbar.Max.x); // clear of the edge, where the scroll bar begins
+    }
+    const std::vector<Liste> vorher = bild();
+    const float e = 0.01f;
+    for (const ImVec2 p : {ImVec2(zone->min.x, zone->min.y), ImVec2(zone->max.x - e, zone->min.y),
+                           ImVec2(zone->min.x, zone->max.y - e), ImVec2(zone->max.x - e, zone->max.y - e),
+                           ImVec2((zone->min.x + zone->max.x) / 2, (zone->min.y + zone->max.y) / 2)})
+    {
+        k.zeiger(p);
+        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
+        const std::optional<Zeigerzone> danach = zeigerzone();
+        ASSERT_TRUE(danach);
+        EXPECT_EQ(danach->min.x, zone->min.x);
+        EXPECT_EQ(danach->max.y, zone->max.y);
+    }
+    // Just outside, the frame changes: the zone is no larger than the square.
+    if (!fall.am_rand)
+    {
+        k.zeiger(ImVec2(zone->max.x + 1, (zone->min.y + zone->max.y) / 2));
+        EXPECT_FALSE(bild() == vorher);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bretter, ZoneUeberQuadrat,
+    testing::Values(Brettfall{"DreiMalDreiLeer", SpielTyp::Typ3x3, false, false, 1.0, 4, 4},
+                    Brettfall{"VierMalVierNurMoegliche", SpielTyp::Typ4x4, true, false, 1.0, 0, 0},
+                    Brettfall{"GefuellteZelle", SpielTyp::Typ3x3, false, true, 1.0, 2, 7},
+                    // A square cut by the edge of the scroll area: the zone ends where it is cut.
+                    Brettfall{"AmRandDesSichtbaren", SpielTyp::Typ5x9, false, false, 2.0, 0, 0, true}),
+    [](const testing::TestParamInfo<Brettfall>& fall) { return fall.param.name; });
+
+// Where something besides the square may follow the pointer, there is no zone.
+TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
+{
+    Kopflos k;
+    k.frame();
+    const ImVec2 quadrat = k.quadrat(0, 0, 4);
+
+    k.zeiger(quadrat);
+    ASSERT_TRUE(zeigerzone());
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseDown[0] = true; // held: the square is active, a drag may follow
+    k.frame();
+    EXPECT_FALSE(zeigerzone());
+    io.MouseDown[0] = false;
+    k.frame();
+
+    const auto knopf = k.suche("left_panel", "4x4");
+    ASSERT_TRUE(knopf);
+    k.zeiger(knopf->GetCenter()); // over a panel's button: not the board's square
+    EXPECT_FALSE(zeigerzone());
+
+    ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
+    ASSERT_NE(leiste, nullptr);
+    const auto datei =
+        k.treffer(leiste, ImHashStr("Datei", 0, ImHashStr("##menubar", 0, leiste->ID)), leiste->Rect());
+    ASSERT_TRUE(datei);
+    k.klick(*datei); // the menu stays open while the pointer goes to the board
+    k.zeiger(quadrat);
+    k.frame();
+    EXPECT_FALSE(zeigerzone());
+}
