@@ -224,12 +224,12 @@ void zeichne_spielfeld(const Brett& brett)
         ImGui::PushID(static_cast<int>(zeile));
         for (std::uint32_t spalte = 0; spalte < s; ++spalte)
         {
-            // Each cell at its own place: the toolkit rounds the cursor down to whole points at
-            // every line break, which at a zoom with a fractional cell side would pull each row
-            // up a little further than the one before.
-            ImGui::SetCursorScreenPos({zellen_min.x + seite * static_cast<float>(spalte),
-                                       zellen_min.y + seite * static_cast<float>(zeile)});
-            SudokuZelle::zeichne(malen, zeile, spalte);
+            // Each cell at its own place, not after the one before: the toolkit's layout rounds
+            // its cursor down to whole points at every line break, which at a zoom with a
+            // fractional cell side would pull each row up a little further than the one before.
+            SudokuZelle::zeichne(malen, zeile, spalte,
+                                 {zellen_min.x + seite * static_cast<float>(spalte),
+                                  zellen_min.y + seite * static_cast<float>(zeile)});
         }
         ImGui::PopID();
     }
@@ -241,22 +241,19 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::Dummy(ImVec2(zellen_max.x + d - start.x, zellen_max.y + d - start.y));
 }
 
-void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
+void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 a)
 {
     const std::uint32_t w = malen.brett.spiel.wert(zeile, spalte);
     ImDrawList& liste = *ImGui::GetWindowDrawList();
 
     // The fill is issued before the content, so it lies beneath it; the content is exactly
     // one cell side in both directions.
-    const ImVec2 a = ImGui::GetCursorScreenPos();
     const ImVec2 b{a.x + malen.zellseite, a.y + malen.zellseite};
     liste.AddRectFilled(a, b, malen.hintergrund);
     Zeigerplatz zeigerplatz(liste, a);
 
     ImGui::PushID(static_cast<int>(spalte));
-    ImGui::BeginGroup();
-    const KnopfAntwort unter_zeiger = zeichne_inhalt(malen, w, zeile, spalte);
-    ImGui::EndGroup();
+    const KnopfAntwort unter_zeiger = zeichne_inhalt(malen, w, zeile, spalte, a);
     ImGui::PopID();
     const Pinsel& pinsel = w != 0 ? malen.gross : malen.klein;
     if (unter_zeiger.unter_zeiger && pinsel.fuellung_der_zelle)
@@ -269,13 +266,13 @@ void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t
 }
 
 KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                                         std::uint32_t spalte)
+                                         std::uint32_t spalte, ImVec2 ecke)
 {
     if (wert == 0)
     {
-        return zeichne_kandidaten(malen, zeile, spalte);
+        return zeichne_kandidaten(malen, zeile, spalte, ecke);
     }
-    const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT));
+    const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT), ecke);
     if (antwort.geklickt)
     {
         malen.brett.spiel.setze_wert(zeile, spalte, 0);
@@ -284,7 +281,8 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
     return antwort;
 }
 
-KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte)
+KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte,
+                                             ImVec2 ecke)
 {
     KnopfAntwort unter_zeiger;
     const std::uint32_t n = malen.block_zeilen;
@@ -296,11 +294,10 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
     { return malen.brett.nur_moegliche ? spiel.kandidaten(zeile, spalte) : 0u; };
     std::uint32_t kandidaten = kandidaten_lesen();
     // Squares are placed like the cells, each at its own place (see zeichne_spielfeld).
-    const ImVec2 ecke = ImGui::GetCursorScreenPos();
     const auto platz = [&](std::uint32_t gitter_spalte, std::uint32_t gitter_zeile)
     {
-        ImGui::SetCursorScreenPos(
-            {ecke.x + u * static_cast<float>(gitter_spalte), ecke.y + u * static_cast<float>(gitter_zeile)});
+        return ImVec2(ecke.x + u * static_cast<float>(gitter_spalte),
+                      ecke.y + u * static_cast<float>(gitter_zeile));
     };
 
     for (std::uint32_t i = 0; i < n; ++i)
@@ -311,8 +308,8 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
             // With only candidates shown, a symbol no longer possible is a blank square (0).
             const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
             const std::uint32_t idx = moeglich ? j + 1 : 0;
-            platz(k, i);
-            const KnopfAntwort antwort = symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j)));
+            const KnopfAntwort antwort =
+                symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j)), platz(k, i));
             if (antwort.unter_zeiger)
             {
                 unter_zeiger = antwort;
@@ -328,22 +325,11 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
                 }
             }
         }
-        if (i == 0 && n > m)
-        {
-            // Only the first row is widened, so the grid is n squares wide.
-            platz(m, 0);
-            ImGui::Dummy(ImVec2(u * static_cast<float>(n - m), u));
-        }
-    }
-    if (m > n)
-    {
-        platz(0, n);
-        ImGui::Dummy(ImVec2(u, u * static_cast<float>(m - n)));
     }
     return unter_zeiger;
 }
 
-KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id)
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id, ImVec2 min)
 {
     KnopfAntwort antwort;
     ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
@@ -351,17 +337,19 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     {
         return antwort;
     }
-    // ImGui::InvisibleButton with the id given rather than hashed from a name.
-    antwort.min = fenster.DC.CursorPos;
+    // ImGui::InvisibleButton with the id and place given rather than a name hashed and the
+    // layout's cursor: the board places every square itself, and the scroll area's size comes
+    // from the board's frame (zeichne_spielfeld).
+    antwort.min = min;
     antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
     const ImRect flaeche(antwort.min, antwort.max);
-    ImGui::ItemSize(flaeche.GetSize());
-    if (ImGui::ItemAdd(flaeche, id))
+    if (!ImGui::ItemAdd(flaeche, id))
     {
-        bool unter_zeiger = false;
-        bool gehalten = false;
-        antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
+        return antwort; // scrolled out of view, neither focused nor held: nothing to do or paint
     }
+    bool unter_zeiger = false;
+    bool gehalten = false;
+    antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
     antwort.unter_zeiger = ImGui::IsItemHovered();
     if (antwort.unter_zeiger)
     {

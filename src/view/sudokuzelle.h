@@ -84,19 +84,21 @@ struct Malen
 // Lays out and paints the whole board at the current cursor position.
 void zeichne_spielfeld(const Brett& brett);
 
-// Reserves a square of the pinsel's side under the id given, paints it with the symbol c centred
-// in it, and returns whether it was clicked or is under the pointer. Its fill is left to the cell
-// where the pinsel says so.
-KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id);
+// Reserves a square of the pinsel's side with its top left corner at min, under the id given,
+// paints it with the symbol centred in it, and returns whether it was clicked or is under the
+// pointer. Its fill is left to the cell where the pinsel says so.
+KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id, ImVec2 min);
 
 struct SudokuZelle
 {
-    // Fill, content, outline and box lines (or the cover) of one cell.
-    static void zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
+    // Fill, content, outline and box lines (or the cover) of one cell, top left corner at ecke.
+    static void zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 ecke);
     // A filled cell: one large symbol that empties the cell on a click. An empty cell: the grid.
     // Returns the answer of the square under the pointer (unter_zeiger false when none is).
     static KnopfAntwort zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                                       std::uint32_t spalte);
-    // The grid of small squares of an empty cell, always max(n, m) squares wide and high.
-    static KnopfAntwort zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte);
+                                       std::uint32_t spalte, ImVec2 ecke);
+    // The grid of small squares of an empty cell, n rows of m (the cell is max(n, m) squares
+    // wide and high).
+    static KnopfAntwort zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte,
+                                           ImVec2 ecke);
 };
