@@ -3,6 +3,9 @@
 #include "view/dateibefehle.h"
 #include "view/ueber_dialog.h"
 #include "view/view.h"
+#include "view/zeigerzone.h"
+
+#include <imgui_internal.h>
 
 void menue_leiste(SudokuView& app)
 {
@@ -18,7 +21,11 @@ void menue_leiste(SudokuView& app)
             ansicht_menue(app);
             ImGui::EndMenu();
         }
-        if (ImGui::BeginMenu("Hilfe"))
+        const bool hilfe = ImGui::BeginMenu("Hilfe");
+        // Right of the last menu the bar has nothing that follows the pointer.
+        const ImRect leiste = ImGui::GetCurrentWindow()->MenuBarRect();
+        zeigerzone_leer({ImGui::GetItemRectMax().x, leiste.Min.y}, leiste.Max);
+        if (hilfe)
         {
             hilfe_menue(app);
             ImGui::EndMenu();

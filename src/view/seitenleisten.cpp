@@ -1,5 +1,7 @@
 #include "view/seitenleisten.h"
 
+#include "view/zeigerzone.h"
+
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -82,6 +84,11 @@ void seitenleiste_beginnen(const char* id, Seite seite, float oben)
 
 float seitenleiste_ende()
 {
+    // Below the last widget the panel has nothing that follows the pointer, down to the corners
+    // where ImGui keeps its grips for resizing (a little over a line high).
+    const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
+    zeigerzone_leer({fenster.InnerClipRect.Min.x, fenster.DC.CursorMaxPos.y},
+                    {fenster.InnerClipRect.Max.x, fenster.Rect().Max.y - 2.0f * ImGui::GetFontSize()});
     const float breite = ImGui::GetWindowWidth();
     ImGui::End();
     return breite;

@@ -239,6 +239,11 @@ void zeichne_spielfeld(const Brett& brett)
     // The frame claims its border too, so the scroll area reaches the board's far edges.
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(zellen_max.x + d - start.x, zellen_max.y + d - start.y));
+
+    // Beside and below the board the scroll area has nothing that follows the pointer.
+    const ImRect sichtbar = ImGui::GetCurrentWindow()->InnerClipRect;
+    zeigerzone_leer({zellen_max.x + d, sichtbar.Min.y}, sichtbar.Max);
+    zeigerzone_leer({sichtbar.Min.x, zellen_max.y + d}, sichtbar.Max);
 }
 
 void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 a)

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -12,48 +13,75 @@ namespace
 // in imgui.cpp), and a point more.
 constexpr float KANTENRAND = 4.0f + 1.0f;
 
-struct Quadrat
+// A square (its id) or an area without items (id 0), in the window it was named in.
+struct Eintrag
 {
+    const ImGuiWindow* fenster = nullptr;
     ImGuiID id = 0;
     Zeigerzone zone;
 };
 
-std::optional<Quadrat> quadrat;
+std::vector<Eintrag> eintraege;
+
+void merken(ImGuiID id, ImVec2 min, ImVec2 max)
+{
+    // Inside the window's inner clip rectangle, or its menu bar, and clear of the hover margin
+    // ImGui gives window edges: there the pointer is over this window and over nothing of its
+    // frame.
+    const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
+    ImRect innen = fenster.InnerClipRect;
+    if (fenster.DC.NavLayerCurrent == ImGuiNavLayer_Menu)
+    {
+        innen = fenster.MenuBarRect();
+    }
+    const ImRect sichtbar(innen.Min.x + KANTENRAND, innen.Min.y + KANTENRAND, innen.Max.x - KANTENRAND,
+                          innen.Max.y - KANTENRAND);
+    const Zeigerzone zone{{std::max(min.x, sichtbar.Min.x), std::max(min.y, sichtbar.Min.y)},
+                          {std::min(max.x, sichtbar.Max.x), std::min(max.y, sichtbar.Max.y)}};
+    if (zone.min.x < zone.max.x && zone.min.y < zone.max.y)
+    {
+        eintraege.push_back({&fenster, id, zone});
+    }
+}
 
 } // namespace
 
 void zeigerzone_vergessen()
 {
-    quadrat.reset();
+    eintraege.clear();
 }
 
 void zeigerzone_setzen(ImGuiID id, ImVec2 min, ImVec2 max)
 {
-    // Inside the window's inner clip rectangle, and clear of the hover margin ImGui gives window
-    // edges: there the pointer is over this window and over nothing of its frame.
-    const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
-    const float rand = KANTENRAND;
-    const ImRect sichtbar(fenster.InnerClipRect.Min.x + rand, fenster.InnerClipRect.Min.y + rand,
-                          fenster.InnerClipRect.Max.x - rand, fenster.InnerClipRect.Max.y - rand);
-    Zeigerzone zone{{std::max(min.x, sichtbar.Min.x), std::max(min.y, sichtbar.Min.y)},
-                    {std::min(max.x, sichtbar.Max.x), std::min(max.y, sichtbar.Max.y)}};
-    if (zone.min.x < zone.max.x && zone.min.y < zone.max.y)
-    {
-        quadrat = Quadrat{id, zone};
-    }
+    merken(id, min, max);
+}
+
+void zeigerzone_leer(ImVec2 min, ImVec2 max)
+{
+    merken(0, min, max);
 }
 
 std::optional<Zeigerzone> zeigerzone()
 {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    const bool allein =
-        quadrat && g.HoveredId == quadrat->id && g.ActiveId == 0 && !ImGui::IsAnyMouseDown() &&
-        g.OpenPopupStack.Size == 0 && !g.DragDropActive && g.MovingWindow == nullptr &&
-        g.NavWindowingTarget == nullptr && !g.NavDisableMouseHover && !g.IO.NavVisible &&
-        ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow && quadrat->zone.enthaelt(g.IO.MousePos);
-    if (!allein)
+    const bool nichts_sonst = g.ActiveId == 0 && !ImGui::IsAnyMouseDown() && g.OpenPopupStack.Size == 0 &&
+                              !g.DragDropActive && g.MovingWindow == nullptr &&
+                              g.NavWindowingTarget == nullptr && !g.NavDisableMouseHover &&
+                              !g.IO.NavVisible && ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow;
+    if (!nichts_sonst)
     {
         return std::nullopt;
     }
-    return quadrat->zone;
+    for (const Eintrag& eintrag : eintraege)
+    {
+        // The square under the pointer; or, with no item under it, an empty area of the window it
+        // is over.
+        const bool passt = eintrag.id != 0 ? eintrag.id == g.HoveredId
+                                           : g.HoveredId == 0 && eintrag.fenster == g.HoveredWindow;
+        if (passt && eintrag.zone.enthaelt(g.IO.MousePos))
+        {
+            return eintrag.zone;
+        }
+    }
+    return std::nullopt;
 }

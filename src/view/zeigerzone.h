@@ -1,7 +1,7 @@
 // Where the pointer may move without changing the next frame: inside the board square it is
-// over, while nothing else in the window follows it. The board names the square while it paints
-// it; the window asks once the frame is built, and builds no frame for a move that stays inside.
-// A real desktop sends many moves per square crossed.
+// over, or inside an area without items, while nothing else in the window follows it. The view
+// names these while it lays the window out; the window asks once the frame is built, and builds no
+// frame for a move that stays inside. A real desktop sends many moves per square crossed.
 #pragma once
 
 #include <imgui.h>
@@ -23,7 +23,12 @@ void zeigerzone_vergessen();
 // The board's square under the pointer, with its id, in the window being drawn.
 void zeigerzone_setzen(ImGuiID id, ImVec2 min, ImVec2 max);
 
-// For the frame just built: the square under the pointer, cut to what its window shows, as long
-// as nothing else can follow the pointer (no item held, no button down, no pop-up or menu open, no
+// An area of the window being drawn where it has no item at all (beside the board, below a
+// panel's last widget).
+void zeigerzone_leer(ImVec2 min, ImVec2 max);
+
+// For the frame just built: the square under the pointer, or the empty area it is in while no
+// item is under it, cut to what its window shows and clear of the window's edges, as long as
+// nothing else can follow the pointer (no item held, no button down, no pop-up or menu open, no
 // keyboard highlight a move would hide, the arrow as the pointer's shape). None otherwise.
 std::optional<Zeigerzone> zeigerzone();

@@ -44,6 +44,26 @@ struct Liste
     }
 };
 
+// The zone's corners (just inside its open ends) and a grid of points over it.
+std::vector<ImVec2> punkte_in(const Zeigerzone& zone)
+{
+    constexpr int N = 8;
+    const float e = 0.01f;
+    std::vector<ImVec2> punkte{zone.min,
+                               {zone.max.x - e, zone.min.y},
+                               {zone.min.x, zone.max.y - e},
+                               {zone.max.x - e, zone.max.y - e}};
+    for (int i = 0; i < N; ++i)
+    {
+        for (int j = 0; j < N; ++j)
+        {
+            punkte.emplace_back(zone.min.x + (zone.max.x - e - zone.min.x) * static_cast<float>(i) / (N - 1),
+                                zone.min.y + (zone.max.y - e - zone.min.y) * static_cast<float>(j) / (N - 1));
+        }
+    }
+    return punkte;
+}
+
 std::vector<Liste> bild()
 {
     std::vector<Liste> listen;
@@ -88,7 +108,7 @@ class ZoneUeberQuadrat : public testing::TestWithParam<Brettfall>
 
 } // namespace
 
-// Wherever the pointer goes inside the zone, corners and middle, the frame is the one before.
+// Wherever the pointer goes inside the zone, corners and a grid over it, the frame is the one before.
 TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
 {
     const Brettfall& fall = GetParam();
@@ -120,10 +140,7 @@ TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
         EXPECT_LT(zone->max.x, sichtbar.Max.x); // clear of the edge, where the scroll bar begins
     }
     const std::vector<Liste> vorher = bild();
-    const float e = 0.01f;
-    for (const ImVec2 p : {ImVec2(zone->min.x, zone->min.y), ImVec2(zone->max.x - e, zone->min.y),
-                           ImVec2(zone->min.x, zone->max.y - e), ImVec2(zone->max.x - e, zone->max.y - e),
-                           ImVec2((zone->min.x + zone->max.x) / 2, (zone->min.y + zone->max.y) / 2)})
+    for (const ImVec2 p : punkte_in(*zone))
     {
         k.zeiger(p);
         EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
@@ -148,6 +165,75 @@ INSTANTIATE_TEST_SUITE_P(
                     // A square cut by the edge of the scroll area: the zone ends where it is cut.
                     Brettfall{"AmRandDesSichtbaren", SpielTyp::Typ5x9, false, false, 2.0, 0, 0, true}),
     [](const testing::TestParamInfo<Brettfall>& fall) { return fall.param.name; });
+
+namespace
+{
+
+// An area without items and a point in it, found from the windows' places.
+struct Leerfall
+{
+    const char* name;
+    SpielTyp typ;
+    ImVec2 (*punkt)(Kopflos& k);
+};
+
+void PrintTo(const Leerfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class ZoneOhneWidget : public testing::TestWithParam<Leerfall>
+{
+};
+
+} // namespace
+
+// With no item under the pointer, moving it within the empty area, corners and a grid over it,
+// changes nothing either.
+TEST_P(ZoneOhneWidget, BewegungDarinAendertNichts)
+{
+    const Leerfall& fall = GetParam();
+    Kopflos k;
+    k.view->spiel_modelview.neues_spiel(fall.typ);
+    k.frame();
+    k.frame();
+    k.zeiger(fall.punkt(k));
+    const std::optional<Zeigerzone> zone = zeigerzone();
+    ASSERT_TRUE(zone);
+    const std::vector<Liste> vorher = bild();
+    for (const ImVec2 p : punkte_in(*zone))
+    {
+        k.zeiger(p);
+        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
+        EXPECT_TRUE(zeigerzone());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flaechen, ZoneOhneWidget,
+    testing::Values(Leerfall{"NebenDemBrett", SpielTyp::Typ2x3,
+                             [](Kopflos& k) { return ImVec2(k.zelle(0, 6).x + 50, k.zelle(2, 0).y); }},
+                    Leerfall{"UnterDemBrett", SpielTyp::Typ3x3,
+                             [](Kopflos& k) { return ImVec2(k.zelle(0, 4).x, k.zelle(9, 0).y + 50); }},
+                    Leerfall{"UnterDerLinkenLeiste", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("left_panel")->Rect();
+                                 return ImVec2(r.GetCenter().x, r.Max.y - 100);
+                             }},
+                    Leerfall{"UnterDerRechtenLeiste", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("right_panel")->Rect();
+                                 return ImVec2(r.GetCenter().x, r.Max.y - 100);
+                             }},
+                    Leerfall{"MenueleisteRechts", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("menu_bar")->MenuBarRect();
+                                 return ImVec2(r.Max.x - 100, r.GetCenter().y);
+                             }}),
+    [](const testing::TestParamInfo<Leerfall>& fall) { return fall.param.name; });
 
 // Where something besides the square may follow the pointer, there is no zone.
 TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
