@@ -21,14 +21,17 @@ void menue_leiste(SudokuView& app)
             ansicht_menue(app);
             ImGui::EndMenu();
         }
-        const bool hilfe = ImGui::BeginMenu("Hilfe");
-        // Right of the last menu the bar has nothing that follows the pointer.
-        const ImRect leiste = ImGui::GetCurrentWindow()->MenuBarRect();
-        zeigerzone_leer({ImGui::GetItemRectMax().x, leiste.Min.y}, leiste.Max);
-        if (hilfe)
+        if (ImGui::BeginMenu("Hilfe"))
         {
             hilfe_menue(app);
             ImGui::EndMenu();
+        }
+        else
+        {
+            // Right of the last menu the bar has nothing that follows the pointer. (While a menu
+            // is open the pointer may go anywhere without a frame being spared.)
+            const ImRect leiste = ImGui::GetCurrentWindow()->MenuBarRect();
+            zeigerzone_leer({ImGui::GetItemRectMax().x, leiste.Min.y}, leiste.Max);
         }
         ImGui::EndMenuBar();
     }
