@@ -329,8 +329,7 @@ void Teilbild::zeigen(std::span<const Rechteck> bereiche)
     long long summe = 0;
     for (const Rechteck& r : bereiche)
     {
-        umriss = {std::min(umriss.x0, r.x0), std::min(umriss.y0, r.y0), std::max(umriss.x1, r.x1),
-                  std::max(umriss.y1, r.y1)};
+        umriss = vereinigung(umriss, r);
         summe += r.flaeche();
     }
     constexpr long long SPIELRAUM = 256 * 256; // pixels copied in vain rather than a second round trip

@@ -418,11 +418,6 @@ bool ueberlappen(const Rechteck& a, const Rechteck& b)
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
-{
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 // Rectangles close together are drawn as one: a command that reaches two of them is drawn twice,
 // which costs more than the few pixels between them.
 bool nah(const Rechteck& a, const Rechteck& b)
@@ -454,6 +449,11 @@ void zusammenlegen(std::vector<Rechteck>& rechtecke)
 }
 
 } // namespace
+
+Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
+{
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 Rechteck bildflaeche(const BildSicht& bild)
 {

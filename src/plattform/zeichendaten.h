@@ -41,6 +41,9 @@ struct Rechteck
     bool operator==(const Rechteck&) const = default;
 };
 
+// The bounds of both.
+Rechteck vereinigung(const Rechteck& a, const Rechteck& b);
+
 // The framebuffer of a frame, as the OpenGL backend sizes it.
 Rechteck bildflaeche(const BildSicht& bild);
 

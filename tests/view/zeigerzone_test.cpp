@@ -86,6 +86,24 @@ std::vector<Liste> bild()
     return listen;
 }
 
+// Moves the pointer to the zone's corners and a grid over it: every frame is the one before, and
+// there is a zone again; with bleibt, it is that zone (empty areas may overlap: there either one).
+void bewegen_aendert_nichts(Kopflos& k, const Zeigerzone& zone, const std::vector<Liste>& vorher, bool bleibt)
+{
+    for (const ImVec2 p : punkte_in(zone))
+    {
+        k.zeiger(p);
+        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
+        const std::optional<Zeigerzone> danach = zeigerzone();
+        ASSERT_TRUE(danach);
+        if (bleibt)
+        {
+            EXPECT_EQ(danach->min.x, zone.min.x);
+            EXPECT_EQ(danach->max.y, zone.max.y);
+        }
+    }
+}
+
 struct Brettfall
 {
     const char* name;
@@ -140,15 +158,7 @@ TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
         EXPECT_LT(zone->max.x, sichtbar.Max.x); // clear of the edge, where the scroll bar begins
     }
     const std::vector<Liste> vorher = bild();
-    for (const ImVec2 p : punkte_in(*zone))
-    {
-        k.zeiger(p);
-        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
-        const std::optional<Zeigerzone> danach = zeigerzone();
-        ASSERT_TRUE(danach);
-        EXPECT_EQ(danach->min.x, zone->min.x);
-        EXPECT_EQ(danach->max.y, zone->max.y);
-    }
+    bewegen_aendert_nichts(k, *zone, vorher, true);
     // Just outside, the frame changes: the zone is no larger than the square.
     if (!fall.am_rand)
     {
@@ -200,13 +210,7 @@ TEST_P(ZoneOhneWidget, BewegungDarinAendertNichts)
     k.zeiger(fall.punkt(k));
     const std::optional<Zeigerzone> zone = zeigerzone();
     ASSERT_TRUE(zone);
-    const std::vector<Liste> vorher = bild();
-    for (const ImVec2 p : punkte_in(*zone))
-    {
-        k.zeiger(p);
-        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
-        EXPECT_TRUE(zeigerzone());
-    }
+    bewegen_aendert_nichts(k, *zone, bild(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
