@@ -148,6 +148,23 @@ class Zeigerplatz
     int erste_ecke_;
 };
 
+// Whether ImGui must know the square as an item this frame: when the pointer is on it, when it is
+// held or was a frame ago, when it has the keyboard focus, or while the keyboard navigation looks
+// for its next item (it weighs every item of the window). Any other square only shows itself. An
+// item costs its hover test and the navigation's bookkeeping, and an empty "4x4" board has 4096
+// squares.
+bool als_item(const ImRect& flaeche, ImGuiID id)
+{
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavAnyRequest || id == g.ActiveId || id == g.ActiveIdPreviousFrame || id == g.NavId)
+    {
+        return true;
+    }
+    ImRect greifbar = flaeche;
+    greifbar.Expand(g.Style.TouchExtraPadding);
+    return greifbar.Contains(g.IO.MousePos);
+}
+
 } // namespace
 
 float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse)
@@ -348,21 +365,30 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     antwort.min = min;
     antwort.max = {antwort.min.x + pinsel.seite, antwort.min.y + pinsel.seite};
     const ImRect flaeche(antwort.min, antwort.max);
-    if (!ImGui::ItemAdd(flaeche, id))
+    bool fokus = false;
+    if (als_item(flaeche, id))
     {
-        return antwort; // scrolled out of view, neither focused nor held: nothing to do or paint
+        if (!ImGui::ItemAdd(flaeche, id))
+        {
+            return antwort; // scrolled out of view, neither focused nor held: nothing to do or paint
+        }
+        bool unter_zeiger = false;
+        bool gehalten = false;
+        antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
+        antwort.unter_zeiger = ImGui::IsItemHovered();
+        if (antwort.unter_zeiger)
+        {
+            zeigerzone_setzen(id, antwort.min, antwort.max);
+        }
+        // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
+        fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     }
-    bool unter_zeiger = false;
-    bool gehalten = false;
-    antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
-    antwort.unter_zeiger = ImGui::IsItemHovered();
-    if (antwort.unter_zeiger)
+    else
     {
-        zeigerzone_setzen(id, antwort.min, antwort.max);
+        // As ItemAdd marks it: the window has items where the navigation can go.
+        fenster.DC.NavLayersActiveMaskNext |= static_cast<short>(1 << fenster.DC.NavLayerCurrent);
     }
-    // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
-    const bool fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
-    if (!ImGui::IsItemVisible())
+    if (!fenster.ClipRect.Overlaps(flaeche))
     {
         return antwort; // scrolled out of view: nothing to paint
     }
