@@ -108,6 +108,29 @@ TEST_F(Spielbrett, KlickAufFuenfTraegtEinUndKlickAufZelleLeertSie)
     EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
 }
 
+// A held square is followed while the pointer is elsewhere: back on it, the release enters its
+// symbol; released elsewhere, nothing is entered anywhere.
+TEST_F(Spielbrett, GehaltenesQuadratZaehltNurBeimLoslassenAufIhm)
+{
+    const auto halten_ueber = [&](ImVec2 weg, ImVec2 los)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        k.zeiger(k.quadrat(0, 0, 4));
+        io.MouseDown[0] = true;
+        k.frame();
+        k.zeiger(weg);
+        k.zeiger(los);
+        io.MouseDown[0] = false;
+        k.frame();
+    };
+    halten_ueber(k.quadrat(4, 4, 0), k.quadrat(4, 4, 0));
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
+    EXPECT_EQ(k.view->spiel_modelview.wert(4, 4), 0u);
+    halten_ueber(k.quadrat(4, 4, 0), k.quadrat(0, 0, 4));
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 5u);
+    EXPECT_EQ(k.view->spiel_modelview.wert(4, 4), 0u);
+}
+
 struct Anordnung
 {
     const char* name;
