@@ -84,11 +84,18 @@ void seitenleiste_beginnen(const char* id, Seite seite, float oben)
 
 float seitenleiste_ende()
 {
-    // Below the last widget the panel has nothing that follows the pointer, down to the corners
-    // where ImGui keeps its grips for resizing (a little over a line high).
+    // Around its widgets the panel has nothing that follows the pointer: below the last one, and
+    // in the margins left and right of them, except in the two bottom corners, where ImGui keeps
+    // its grips for resizing (a little over a line square).
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
-    zeigerzone_leer({fenster.InnerClipRect.Min.x, fenster.DC.CursorMaxPos.y},
-                    {fenster.InnerClipRect.Max.x, fenster.Rect().Max.y - 2.0f * ImGui::GetFontSize()});
+    const ImRect r = fenster.Rect();
+    const float griff = 2.0f * ImGui::GetFontSize();
+    const ImVec2 widgets_min = fenster.DC.CursorStartPos;
+    const ImVec2 widgets_max = fenster.DC.CursorMaxPos;
+    zeigerzone_leer({r.Min.x, widgets_max.y}, {r.Max.x, r.Max.y - griff});
+    zeigerzone_leer({r.Min.x + griff, widgets_max.y}, {r.Max.x - griff, r.Max.y});
+    zeigerzone_leer(r.Min, {widgets_min.x, r.Max.y - griff});
+    zeigerzone_leer({widgets_max.x, r.Min.y}, {r.Max.x, r.Max.y - griff});
     const float breite = ImGui::GetWindowWidth();
     ImGui::End();
     return breite;

@@ -4,7 +4,9 @@
 #include "view/menue.h"
 #include "view/seitenleisten.h"
 #include "view/sudokuzelle.h"
+#include "view/zeigerzone.h"
 
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -146,5 +148,13 @@ void SudokuView::aktualisiere()
     ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
     zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, nur_moegliche});
     ImGui::EndChild();
+    // Around the scroll area the central area's margin has nothing that follows the pointer.
+    const ImRect r = ImGui::GetCurrentWindow()->Rect();
+    const ImVec2 a = ImGui::GetItemRectMin();
+    const ImVec2 b = ImGui::GetItemRectMax();
+    zeigerzone_leer(r.Min, {r.Max.x, a.y});
+    zeigerzone_leer({r.Min.x, b.y}, r.Max);
+    zeigerzone_leer({r.Min.x, a.y}, {a.x, b.y});
+    zeigerzone_leer({b.x, a.y}, {r.Max.x, b.y});
     ImGui::End();
 }

@@ -9,10 +9,6 @@
 namespace
 {
 
-// The margin in which ImGui takes the pointer for a resizable window's edge (WINDOWS_HOVER_PADDING
-// in imgui.cpp), and a point more.
-constexpr float KANTENRAND = 4.0f + 1.0f;
-
 // A square (its id) or an area without items (id 0), in the window it was named in.
 struct Eintrag
 {
@@ -25,17 +21,19 @@ std::vector<Eintrag> eintraege;
 
 void merken(ImGuiID id, ImVec2 min, ImVec2 max)
 {
-    // Inside the window's inner clip rectangle, or its menu bar, and clear of the hover margin
-    // ImGui gives window edges: there the pointer is over this window and over nothing of its
-    // frame.
+    // Inside the window's inner clip rectangle (without its scroll bars), or its menu bar, and
+    // clear of the margin along every window edge in which ImGui takes the pointer for the edge of
+    // a resizable window, this one's or a neighbour's (a neighbour's reaches that far over): there
+    // the pointer is over this window and over nothing of its frame.
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
-    ImRect innen = fenster.InnerClipRect;
+    ImRect sichtbar = fenster.InnerClipRect;
     if (fenster.DC.NavLayerCurrent == ImGuiNavLayer_Menu)
     {
-        innen = fenster.MenuBarRect();
+        sichtbar = fenster.MenuBarRect();
     }
-    const ImRect sichtbar(innen.Min.x + KANTENRAND, innen.Min.y + KANTENRAND, innen.Max.x - KANTENRAND,
-                          innen.Max.y - KANTENRAND);
+    const ImVec2 rand = ImGui::GetCurrentContext()->WindowsHoverPadding;
+    sichtbar.ClipWithFull(ImRect(fenster.Pos.x + rand.x, fenster.Pos.y + rand.y, fenster.Pos.x + fenster.Size.x - rand.x,
+                                 fenster.Pos.y + fenster.Size.y - rand.y));
     const Zeigerzone zone{{std::max(min.x, sichtbar.Min.x), std::max(min.y, sichtbar.Min.y)},
                           {std::min(max.x, sichtbar.Max.x), std::min(max.y, sichtbar.Max.y)}};
     if (zone.min.x < zone.max.x && zone.min.y < zone.max.y)

@@ -155,7 +155,7 @@ TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
     ASSERT_TRUE(zone);
     if (fall.am_rand)
     {
-        EXPECT_LT(zone->max.x, sichtbar.Max.x); // clear of the edge, where the scroll bar begins
+        EXPECT_LE(zone->max.x, sichtbar.Max.x); // where the square is cut, clear of the scroll bar
     }
     const std::vector<Liste> vorher = bild();
     bewegen_aendert_nichts(k, *zone, vorher, true);
@@ -230,6 +230,30 @@ INSTANTIATE_TEST_SUITE_P(
                              {
                                  const ImRect r = Kopflos::fenster("right_panel")->Rect();
                                  return ImVec2(r.GetCenter().x, r.Max.y - 100);
+                             }},
+                    Leerfall{"LinksNebenDenKnoepfen", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("left_panel")->Rect();
+                                 return ImVec2(r.Min.x + 5, r.GetCenter().y);
+                             }},
+                    Leerfall{"RechtsNebenDenKnoepfen", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("right_panel")->Rect();
+                                 return ImVec2(r.Max.x - 5, r.Min.y + 60);
+                             }},
+                    Leerfall{"UnterDerLeisteZwischenDenGriffen", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("right_panel")->Rect();
+                                 return ImVec2(r.GetCenter().x, r.Max.y - 5);
+                             }},
+                    Leerfall{"UnterDerScrollflaeche", SpielTyp::Typ3x3,
+                             [](Kopflos&)
+                             {
+                                 const ImRect r = Kopflos::fenster("central_panel")->Rect();
+                                 return ImVec2(r.GetCenter().x, r.Max.y - 5);
                              }},
                     Leerfall{"MenueleisteRechts", SpielTyp::Typ3x3,
                              [](Kopflos&)
