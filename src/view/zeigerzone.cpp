@@ -32,8 +32,9 @@ void merken(ImGuiID id, ImVec2 min, ImVec2 max)
         sichtbar = fenster.MenuBarRect();
     }
     const ImVec2 rand = ImGui::GetCurrentContext()->WindowsHoverPadding;
-    sichtbar.ClipWithFull(ImRect(fenster.Pos.x + rand.x, fenster.Pos.y + rand.y, fenster.Pos.x + fenster.Size.x - rand.x,
-                                 fenster.Pos.y + fenster.Size.y - rand.y));
+    ImRect ohne_rand = fenster.Rect();
+    ohne_rand.Expand(ImVec2(-rand.x, -rand.y));
+    sichtbar.ClipWithFull(ohne_rand);
     const Zeigerzone zone{{std::max(min.x, sichtbar.Min.x), std::max(min.y, sichtbar.Min.y)},
                           {std::min(max.x, sichtbar.Max.x), std::min(max.y, sichtbar.Max.y)}};
     if (zone.min.x < zone.max.x && zone.min.y < zone.max.y)
