@@ -31,12 +31,24 @@ void ueberschrift(Schriften& schriften, const char* text)
     ImGui::PopFont();
 }
 
+// A button. It looks the same wherever on it the pointer is: while the pointer is on it, it is
+// where the pointer may move without a frame.
+bool knopf(const char* text, ImVec2 groesse = ImVec2(0, 0))
+{
+    const bool gedrueckt = ImGui::Button(text, groesse);
+    if (ImGui::IsItemHovered())
+    {
+        zeigerzone_setzen(ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    }
+    return gedrueckt;
+}
+
 // A button at least as wide as the panel's free width.
 bool breiter_knopf(const char* text)
 {
     const float breite = ImGui::GetContentRegionAvail().x;
     const float noetig = ImGui::CalcTextSize(text, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
-    return ImGui::Button(text, ImVec2(std::max(breite, noetig), 0));
+    return knopf(text, ImVec2(std::max(breite, noetig), 0));
 }
 
 // While the slider is a text field (Ctrl+click), a German decimal comma becomes the decimal point
@@ -109,7 +121,7 @@ void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, Sudok
     ImGui::Separator();
     for (const auto& [text, typ] : TYP_KNOEPFE)
     {
-        if (ImGui::Button(text))
+        if (knopf(text))
         {
             spiel.neues_spiel(typ);
         }

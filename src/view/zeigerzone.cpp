@@ -1,6 +1,6 @@
 #include "view/zeigerzone.h"
 
-// Whether anything besides the square follows the pointer is in ImGui's context.
+// Whether anything besides the item under the pointer follows it is in ImGui's context.
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 namespace
 {
 
-// A square (its id) or an area without items (id 0), in the window it was named in.
+// An item (its id) or an area without items (id 0), in the window it was named in.
 struct Eintrag
 {
     const ImGuiWindow* fenster = nullptr;
@@ -73,7 +73,7 @@ std::optional<Zeigerzone> zeigerzone()
     }
     for (const Eintrag& eintrag : eintraege)
     {
-        // The square under the pointer; or, with no item under it, an empty area of the window it
+        // The item under the pointer; or, with no item under it, an empty area of the window it
         // is over.
         const bool passt = eintrag.id != 0 ? eintrag.id == g.HoveredId
                                            : g.HoveredId == 0 && eintrag.fenster == g.HoveredWindow;

@@ -263,6 +263,29 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const testing::TestParamInfo<Leerfall>& fall) { return fall.param.name; });
 
+// Over a panel's button the zone is the button: moving on it, corners and a grid over it, changes
+// nothing either.
+TEST(Zeigerzone, UeberEinemKnopfIstEsDerKnopf)
+{
+    for (const auto& [leiste, text] :
+         {std::pair{"left_panel", "4x4"}, std::pair{"right_panel", "Spiel Lösen"}})
+    {
+        SCOPED_TRACE(text);
+        Kopflos k;
+        k.frame();
+        const auto knopf = k.suche(leiste, text);
+        ASSERT_TRUE(knopf);
+        k.zeiger(knopf->GetCenter());
+        const std::optional<Zeigerzone> zone = zeigerzone();
+        ASSERT_TRUE(zone);
+        const std::vector<Liste> vorher = bild();
+        bewegen_aendert_nichts(k, *zone, vorher, true);
+        // Just beside it, the button is no longer under the pointer: the zone is no larger.
+        k.zeiger(ImVec2(zone->max.x + 1, (zone->min.y + zone->max.y) / 2));
+        EXPECT_FALSE(bild() == vorher);
+    }
+}
+
 // Where something besides the square may follow the pointer, there is no zone.
 TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
 {
@@ -280,9 +303,9 @@ TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
     io.MouseDown[0] = false;
     k.frame();
 
-    const auto knopf = k.suche("left_panel", "4x4");
-    ASSERT_TRUE(knopf);
-    k.zeiger(knopf->GetCenter()); // over a panel's button: not the board's square
+    const auto regler = k.suche("left_panel", "Zoom");
+    ASSERT_TRUE(regler);
+    k.zeiger(regler->GetCenter()); // over the zoom slider, an item that names no zone
     EXPECT_FALSE(zeigerzone());
 
     ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
