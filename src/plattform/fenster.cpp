@@ -395,9 +395,9 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool nur_zeiger = nur_zeiger_;
         frame_faellig_ = false; // events during the frame ask for the next one
         nur_zeiger_ = false;
-        // A move within the board square or the empty area the pointer is over, after a settled
-        // frame, changes nothing (zeigerzone.h): no frame. The next frame takes the pointer from
-        // where it was last reported.
+        // A move within the board square, the panel's button or the empty area the pointer is
+        // over, after a settled frame, changes nothing (zeigerzone.h): no frame. The next frame
+        // takes the pointer from where it was last reported.
         const ImVec2 zeiger = eingaben_.zeiger();
         if (nur_zeiger && eingaben_.wartend() == 0 && ruhezone_ &&
             ruhezone_->enthaelt(ImVec2(zeiger.x / skalierung_, zeiger.y / skalierung_)))
