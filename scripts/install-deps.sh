@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with.
+# Installs the Debian packages the project builds, runs and tests with, on Debian 12 (bookworm)
+# or Debian 13 (trixie): the names below exist on both, and the few that only one release needs
+# are added after reading /etc/os-release.
 # Runs without a prompt and without standard input; calls apt-get update only when
 # something is missing, so a prepared machine does no network work at all.
 set -euo pipefail
@@ -12,8 +14,8 @@ PAKETE=(
     fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    # fuzzing and sanitizers
-    clang-14 libclang-rt-14-dev
+    # fuzzing and sanitizers: the release's own clang (14 on Debian 12, 19 on Debian 13)
+    clang libclang-rt-dev
     # real-window tests
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
     # a window manager for the tests that need one, and its command-line client
@@ -28,6 +30,24 @@ PAKETE=(
     # icons, desktop entry, AppStream metadata and the Debian package
     python3 desktop-file-utils appstream dpkg-dev lintian file
 )
+
+# VERSION_CODENAME names the release; a Debian without it (testing before its release, say) is
+# taken by VERSION_ID.
+codename=""
+version_id=""
+if [ -r /etc/os-release ]; then
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+    version_id="$(. /etc/os-release && echo "${VERSION_ID:-}")"
+fi
+if [ "$codename" = "trixie" ] || [ "$version_id" = "13" ]; then
+    # GLFW 3.4 opens windows on Wayland too: a headless compositor and its screenshot tool for
+    # the Wayland end-to-end tests, and what a small virtual pointer and keyboard client for
+    # them is built with (the client library, the protocols, and xkbcommon for its keymap).
+    PAKETE+=(sway grim libwayland-dev wayland-protocols libxkbcommon-dev)
+else
+    # The Debian 13 part of the tests (scripts/debian13.sh) runs in a Debian 13 root made here.
+    PAKETE+=(debootstrap)
+fi
 
 fehlend=()
 for p in "${PAKETE[@]}"; do
@@ -47,5 +67,5 @@ fi
 
 echo "Installing: ${fehlend[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
+$SUDO apt-get update -q </dev/null
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${fehlend[@]}" </dev/null
