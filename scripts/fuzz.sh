@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harness for loading save files (clang-14, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs it for a bounded time, 60 seconds
-# unless the first argument says otherwise, on a copy of the seed corpus in fuzz/corpus/.
-# Exits non-zero on a finding (crash, sanitizer report, broken check, timeout); the input
-# that caused it is kept in build-fuzz/funde/. Skips when clang-14 is not installed.
+# Builds the libFuzzer harness for loading save files (the release's clang: 14 on Debian 12, 19
+# on Debian 13; AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it for a
+# bounded time, 60 seconds unless the first argument says otherwise, on a copy of the seed corpus
+# in fuzz/corpus/. Exits non-zero on a finding (crash, sanitizer report, broken check, timeout);
+# the input that caused it is kept in build-fuzz/funde/. Skips when clang is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sekunden="${1:-60}"
 
-if ! command -v clang-14 >/dev/null || ! command -v clang++-14 >/dev/null; then
-    echo "fuzz: clang-14 not installed, skipped (scripts/install-deps.sh installs it)"
+if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
+    echo "fuzz: clang not installed, skipped (scripts/install-deps.sh installs it)"
     exit 0
 fi
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSUDOKU_GUI=OFF -DSUDOKU_BENCH=OFF -DBUILD_TESTING=OFF -DSUDOKU_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target laden_fuzz
 
