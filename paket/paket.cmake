@@ -48,7 +48,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # GTK is opened at run time with the first file dialog (dlopen), so dpkg-shlibdeps cannot see
-# it in the binary; the dialogs need it all the same.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgtk-3-0 (>= 3.24)")
+# it in the binary; the dialogs need it all the same. The dependency names the package that holds
+# this machine's libgtk-3.so.0, as dpkg-shlibdeps would: libgtk-3-0 on Debian 12, libgtk-3-0t64
+# on Debian 13, whose old name is only provided at exactly its own version.
+execute_process(COMMAND dpkg-query -S ${GTK_LIBDIR}/libgtk-3.so.0
+    OUTPUT_VARIABLE SUDOKU_GTK_PAKET ERROR_QUIET RESULT_VARIABLE SUDOKU_GTK_GEFUNDEN)
+if(SUDOKU_GTK_GEFUNDEN EQUAL 0 AND SUDOKU_GTK_PAKET MATCHES "^([^:, ]+)")
+    set(SUDOKU_GTK_PAKET ${CMAKE_MATCH_1})
+else()
+    message(WARNING "No Debian package holds ${GTK_LIBDIR}/libgtk-3.so.0; the package depends on libgtk-3-0")
+    set(SUDOKU_GTK_PAKET libgtk-3-0)
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${SUDOKU_GTK_PAKET} (>= 3.24)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
