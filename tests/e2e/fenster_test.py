@@ -10,6 +10,7 @@ import ctypes
 import ctypes.util
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -17,7 +18,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten, umgebung_ohne_anzeige)
+                        XVerbindung, dunkel, knopffarbe, laeufe, laufzeit_ordner, menue_woerter, ordner_fuer,
+                        tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
 BILDER = None
@@ -382,8 +384,13 @@ class StartUndEndeTest(unittest.TestCase):
                         ergebnis = subprocess.run([PROGRAMM], env=x.umgebung(), capture_output=True, text=True,
                                                   timeout=WARTEZEIT, cwd=ordner_fuer(self, BILDER))
                 else:
-                    ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(), capture_output=True,
-                                              text=True, timeout=WARTEZEIT, cwd=ordner_fuer(self, BILDER))
+                    laufzeit = laufzeit_ordner()
+                    try:
+                        ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(laufzeit),
+                                                  capture_output=True, text=True, timeout=WARTEZEIT,
+                                                  cwd=ordner_fuer(self, BILDER))
+                    finally:
+                        shutil.rmtree(laufzeit, ignore_errors=True)
                 self.assertEqual(ergebnis.returncode, 1)
                 self.assertEqual(ergebnis.stdout, "")
                 zeilen = ergebnis.stderr.splitlines()

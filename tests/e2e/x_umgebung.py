@@ -8,8 +8,14 @@ window). Below them: the board's colours and sizes and the small screenshot read
 share. Everything is bounded in time and everything started here is stopped again, also when a
 test fails.
 
-Run as a script, it runs one command under a fresh X server:
+Every program started here sees only its own X server: no WAYLAND_DISPLAY, and an empty runtime
+folder of its own as XDG_RUNTIME_DIR. GLFW 3.4 (Debian 13) tries the Wayland socket "wayland-0" in
+XDG_RUNTIME_DIR even when WAYLAND_DISPLAY is unset, and GTK does the same; on a Wayland desktop
+the program would otherwise open its window there instead of on Xvfb.
+
+Run as a script, it runs one command under a fresh X server, or with no display at all:
     python3 x_umgebung.py -- ./plattform_tests
+    python3 x_umgebung.py --ohne-anzeige -- ./plattform_tests --gtest_filter=GtkOhneAnzeige.*
 """
 
 import argparse
@@ -44,10 +50,20 @@ def aufraeumen_bei_sigterm():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
 
 
-def umgebung_ohne_anzeige():
-    """The environment of this process without any display, session bus or desktop settings."""
+def laufzeit_ordner():
+    """A fresh, empty runtime folder (mode 0700, as XDG_RUNTIME_DIR must be); the caller removes it."""
+    return tempfile.mkdtemp(prefix="sudoku-e2e-laufzeit-")
+
+
+def umgebung_ohne_anzeige(laufzeit=None):
+    """The environment of this process without any display, session bus or desktop settings.
+    XDG_RUNTIME_DIR is laufzeit, a private empty folder (laufzeit_ordner()); without one it is
+    left out, which keeps Wayland clients off any socket as well."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                        "XDG_SESSION_TYPE", "GDK_BACKEND")}
+    if laufzeit is not None:
+        env["XDG_RUNTIME_DIR"] = laufzeit
     env.update({
         "LIBGL_ALWAYS_SOFTWARE": "1",     # Mesa llvmpipe: OpenGL without a GPU
         "GSETTINGS_BACKEND": "memory",     # GTK reads and writes no desktop settings
@@ -72,10 +88,12 @@ class XServer:
         self.prozess = None
         self.anzeige = None
         self.home = None
+        self.laufzeit = None
         self.wm = None
         self.wm_home = None
 
     def __enter__(self):
+        self.laufzeit = laufzeit_ordner()
         lesen, schreiben = os.pipe()
         self.prozess = subprocess.Popen(
             ["Xvfb", "-displayfd", str(schreiben), "-screen", "0", f"{self.breite}x{self.hoehe}x24",
@@ -154,9 +172,11 @@ class XServer:
                 self.prozess.wait()
         if self.home is not None:
             shutil.rmtree(self.home, ignore_errors=True)
+        if self.laufzeit is not None:
+            shutil.rmtree(self.laufzeit, ignore_errors=True)
 
     def umgebung(self):
-        env = umgebung_ohne_anzeige()
+        env = umgebung_ohne_anzeige(self.laufzeit)
         env["DISPLAY"] = self.anzeige
         if self.home is not None:
             env["HOME"] = self.home
@@ -556,11 +576,20 @@ def tests_starten(modul):
 
 
 def main():
-    """Runs the command after "--" under a fresh X server; exits with its status."""
-    if "--" not in sys.argv:
-        sys.exit("usage: x_umgebung.py -- command [arguments]")
+    """Runs the command after "--" under a fresh X server, or with --ohne-anzeige in an
+    environment without any display; exits with its status."""
+    if "--" not in sys.argv or sys.argv[1:sys.argv.index("--")] not in ([], ["--ohne-anzeige"]):
+        sys.exit("usage: x_umgebung.py [--ohne-anzeige] -- command [arguments]")
     befehl = sys.argv[sys.argv.index("--") + 1:]
     aufraeumen_bei_sigterm()
+    if "--ohne-anzeige" in sys.argv[1:sys.argv.index("--")]:
+        laufzeit = laufzeit_ordner()
+        try:
+            status = subprocess.run(befehl, env=umgebung_ohne_anzeige(laufzeit),
+                                    preexec_fn=_stirbt_mit_eltern).returncode
+        finally:
+            shutil.rmtree(laufzeit, ignore_errors=True)
+        sys.exit(status)
     with XServer() as x:
         sys.exit(subprocess.run(befehl, env=x.umgebung(), preexec_fn=_stirbt_mit_eltern).returncode)
 
