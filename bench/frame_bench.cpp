@@ -2,6 +2,7 @@
 // beside a reference frame that paints the same squares, fills and symbols with bare Dear
 // ImGui calls and no modelview. Run: build/bench/frame_bench --benchmark_repetitions=5
 #include "kopflos.h"
+#include "view/imgui_fassung.h"
 
 #include "view/sudokuzelle.h"
 
@@ -57,7 +58,7 @@ void echter_frame(benchmark::State& state, Belegung brett)
 {
     Kopflos k;
     aufbauen(k, brett);
-    ImGui::GetIO().MousePos = ImVec2(700, 400); // over the board, so hover is worked out too
+    melde_zeiger(ImGui::GetIO(), ImVec2(700, 400)); // over the board, so hover is worked out too
     for (auto _ : state)
     {
         k.frame();
@@ -204,7 +205,7 @@ void referenz_inhalt(const Referenz& r, Schriften& schriften)
 void referenz_frame(benchmark::State& state, Referenz r)
 {
     Kopflos k; // for its context and fonts; the view itself is never called
-    ImGui::GetIO().MousePos = ImVec2(700, 400);
+    melde_zeiger(ImGui::GetIO(), ImVec2(700, 400));
     const auto ein_frame = [&]
     {
         ImGui::NewFrame();

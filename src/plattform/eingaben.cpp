@@ -1,72 +1,124 @@
 #include "plattform/eingaben.h"
 
-void Eingaben::knopf(int knopf, bool gedrueckt)
+#include "view/imgui_fassung.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+
+// Keys and characters go through the GLFW backend's callbacks, which translate GLFW's key codes
+// to ImGui's keys and keep the modifiers: with ImGui 1.86 into io.KeysDown, later as events.
+
+void Eingaben::bewegt(ImVec2 punkt)
 {
-    if (knopf >= 0 && knopf < KNOEPFE)
+    position_ = punkt;
+    drinnen_ = true;
+    if constexpr (IMGUI_EREIGNISSE)
     {
-        wartend_.push_back({Aenderung::Knopf, aktuell(), static_cast<unsigned int>(knopf), gedrueckt});
+        melde_zeiger(ImGui::GetIO(), punkt);
     }
 }
 
-void Eingaben::taste(int taste, bool gedrueckt)
+void Eingaben::verlassen()
 {
-    // GLFW_KEY_UNKNOWN (-1) and codes beyond ImGui's table carry nothing ImGui could use.
-    if (taste >= 0 && taste < TASTEN)
+    drinnen_ = false;
+    if constexpr (IMGUI_EREIGNISSE)
     {
-        wartend_.push_back({Aenderung::Taste, aktuell(), static_cast<unsigned int>(taste), gedrueckt});
+        melde_zeiger(ImGui::GetIO(), aktuell());
+    }
+}
+
+void Eingaben::betreten()
+{
+    drinnen_ = true;
+    if constexpr (IMGUI_EREIGNISSE)
+    {
+        melde_zeiger(ImGui::GetIO(), aktuell());
+    }
+}
+
+void Eingaben::knopf(int knopf, int aktion)
+{
+    if (knopf >= 0 && knopf < ImGuiMouseButton_COUNT && aktion != GLFW_REPEAT)
+    {
+        einreihen({Aenderung::Knopf, aktuell(), knopf, 0, aktion, 0});
+    }
+}
+
+void Eingaben::taste(int taste, int scancode, int aktion, int modifikatoren)
+{
+    // GLFW_KEY_UNKNOWN carries nothing ImGui could use; its characters come as characters.
+    if (taste != GLFW_KEY_UNKNOWN && aktion != GLFW_REPEAT)
+    {
+        einreihen({Aenderung::Taste, aktuell(), taste, scancode, aktion, modifikatoren});
     }
 }
 
 void Eingaben::zeichen(unsigned int zeichen)
 {
-    wartend_.push_back({Aenderung::Zeichen, aktuell(), zeichen, true});
+    einreihen({Aenderung::Zeichen, aktuell(), static_cast<int>(zeichen), 0, GLFW_PRESS, 0});
 }
 
-void Eingaben::auf_frame_anwenden(ImGuiIO& io, const Modifikatoren& modifikatoren)
+void Eingaben::rad(double x, double y)
 {
-    io.MousePos = aktuell();
-    if (!wartend_.empty())
+    melde_rad(ImGui::GetIO(), static_cast<float>(x), static_cast<float>(y));
+}
+
+void Eingaben::fokus(bool fokus)
+{
+    ImGui::GetIO().AddFocusEvent(fokus);
+}
+
+void Eingaben::einreihen(const Aenderung& aenderung)
+{
+    if constexpr (IMGUI_EREIGNISSE)
     {
-        const Aenderung aenderung = wartend_.front();
-        wartend_.pop_front();
-        switch (aenderung.art)
-        {
-        case Aenderung::Knopf:
-            knoepfe_[aenderung.code] = aenderung.gedrueckt;
-            break;
-        case Aenderung::Taste:
-            tasten_[aenderung.code] = aenderung.gedrueckt;
-            break;
-        case Aenderung::Zeichen:
-            io.AddInputCharacter(aenderung.code);
-            break;
-        }
-        if (ImGui::IsMousePosValid(&aenderung.position))
-        {
-            io.MousePos = aenderung.position;
-        }
+        anwenden(aenderung);
     }
-    for (std::size_t i = 0; i < knoepfe_.size(); ++i)
+    else
     {
-        io.MouseDown[i] = knoepfe_[i];
+        wartend_.push_back(aenderung);
     }
-    for (std::size_t i = 0; i < tasten_.size(); ++i)
+}
+
+void Eingaben::anwenden(const Aenderung& aenderung)
+{
+    switch (aenderung.art)
     {
-        io.KeysDown[i] = tasten_[i];
+    case Aenderung::Knopf:
+        melde_knopf(ImGui::GetIO(), aenderung.code, aenderung.aktion == GLFW_PRESS);
+        break;
+    case Aenderung::Taste:
+        ImGui_ImplGlfw_KeyCallback(fenster_, aenderung.code, aenderung.scancode, aenderung.aktion,
+                                   aenderung.modifikatoren);
+        break;
+    case Aenderung::Zeichen:
+        melde_zeichen(ImGui::GetIO(), static_cast<unsigned int>(aenderung.code));
+        break;
     }
-    const auto unten = [this](const std::array<int, 2>& codes)
+}
+
+void Eingaben::vor_frame(ImGuiIO& io)
+{
+    if constexpr (IMGUI_EREIGNISSE)
     {
-        for (const int code : codes)
-        {
-            if (code >= 0 && code < TASTEN && tasten_[static_cast<std::size_t>(code)])
-            {
-                return true;
-            }
-        }
-        return false;
-    };
-    io.KeyCtrl = unten(modifikatoren.strg);
-    io.KeyShift = unten(modifikatoren.umschalt);
-    io.KeyAlt = unten(modifikatoren.alt);
-    io.KeySuper = unten(modifikatoren.super);
+        return; // ImGui's own queue
+    }
+    melde_zeiger(io, aktuell());
+    if (wartend_.empty())
+    {
+        return;
+    }
+    const Aenderung aenderung = wartend_.front();
+    wartend_.pop_front();
+    anwenden(aenderung);
+    if (ImGui::IsMousePosValid(&aenderung.position))
+    {
+        melde_zeiger(io, aenderung.position);
+    }
+}
+
+bool Eingaben::wartend() const
+{
+    return !wartend_.empty() || imgui_eingaben_wartend();
 }

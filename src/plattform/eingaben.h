@@ -1,51 +1,50 @@
-// Mouse buttons, keys and typed characters as ImGui 1.86 needs them: one change per frame, at
-// the pointer position where it happened. GLFW often reports a quick click or keystroke (press
-// and release) in one batch of events, and ImGui 1.86 looks at buttons and keys only as they are
-// when a frame starts: it would miss the keystroke, and see the click where the pointer has gone
-// since. Here the changes wait in order and reach ImGui one per frame.
+// Mouse buttons, keys, the wheel and typed characters on their way from GLFW to ImGui, one change
+// a frame, at the pointer position where it happened. GLFW often reports a quick click or
+// keystroke (press and release) in one batch of events; a frame that saw only the state after it
+// would miss the keystroke, and see the click where the pointer has gone since. From ImGui 1.87 on
+// ImGui queues its input events itself and hands them to frames that way, and everything passes
+// straight through; ImGui 1.86 looks at buttons and keys only as they are when a frame starts, so
+// there the changes wait here in order and reach ImGui one per frame.
 #pragma once
 
 #include <imgui.h>
 
-#include <array>
 #include <cfloat>
 #include <cstddef>
 #include <deque>
 
+struct GLFWwindow;
+
 class Eingaben
 {
   public:
-    static constexpr int KNOEPFE = 5;
-    static constexpr int TASTEN = 512; // ImGuiIO::KeysDown, indexed by GLFW key codes
+    // fenster: the window whose GLFW backend translates keys (and reads their modifiers).
+    explicit Eingaben(GLFWwindow* fenster) : fenster_(fenster) {}
 
-    // Positions in window coordinates, as GLFW reports them. While a button is held the window
-    // keeps getting the pointer's moves outside it too. GLFW reports no position when the pointer
-    // comes back in where it was last reported.
-    void bewegt(ImVec2 position)
-    {
-        position_ = position;
-        drinnen_ = true;
-    }
-    void verlassen() { drinnen_ = false; }
-    void betreten() { drinnen_ = true; }
-    void knopf(int knopf, bool gedrueckt);
-    void taste(int taste, bool gedrueckt);
+    // Positions in points, in the window. While a button is held the window keeps getting the
+    // pointer's moves outside it too. GLFW reports no position when the pointer comes back in
+    // where it was last reported.
+    void bewegt(ImVec2 punkt);
+    void verlassen();
+    void betreten();
+    // GLFW's codes and actions, as its callbacks report them; a held key's repeats are dropped
+    // (ImGui repeats by itself).
+    void knopf(int knopf, int aktion);
+    void taste(int taste, int scancode, int aktion, int modifikatoren);
     void zeichen(unsigned int zeichen);
+    void rad(double x, double y);
+    void fokus(bool fokus);
 
-    // Before ImGui's NewFrame: the next waiting change, if any, with the position it happened at;
-    // buttons and keys as they are after it. Without a waiting change the pointer is where it was
-    // last reported (nowhere once it has left the window). modifikatoren: the key codes of Ctrl,
-    // Shift, Alt and Super, left and right.
-    struct Modifikatoren
-    {
-        std::array<int, 2> strg, umschalt, alt, super;
-    };
-    void auf_frame_anwenden(ImGuiIO& io, const Modifikatoren& modifikatoren);
+    // Before ImGui's NewFrame: with ImGui 1.86, the next waiting change, if any, with the pointer
+    // where it happened; without one, the pointer where it was last reported (nowhere once it
+    // has left the window).
+    void vor_frame(ImGuiIO& io);
 
-    // Changes still waiting, each of which needs a frame of its own.
-    std::size_t wartend() const { return wartend_.size(); }
+    // Changes still waiting after the frame just started, here or in ImGui's queue, each of which
+    // needs a frame of its own.
+    bool wartend() const;
 
-    // Where the pointer was last reported, in window coordinates; off every window once it left.
+    // Where the pointer was last reported, in points; off every window once it left.
     ImVec2 zeiger() const { return aktuell(); }
 
   private:
@@ -58,15 +57,18 @@ class Eingaben
             Zeichen,
         } art;
         ImVec2 position;
-        unsigned int code; // button, key or character
-        bool gedrueckt;
+        int code; // button, key or character
+        int scancode;
+        int aktion;
+        int modifikatoren;
     };
     ImVec2 aktuell() const { return drinnen_ ? position_ : ImVec2(-FLT_MAX, -FLT_MAX); }
+    void einreihen(const Aenderung& aenderung);
+    void anwenden(const Aenderung& aenderung);
 
+    GLFWwindow* fenster_;
     ImVec2 position_{-FLT_MAX, -FLT_MAX}; // last reported
-    bool drinnen_ =
-        false; // ... and still counts: no leaving since (moves outside come while a button is held)
-    std::deque<Aenderung> wartend_;
-    std::array<bool, KNOEPFE> knoepfe_{};
-    std::array<bool, TASTEN> tasten_{};
+    // ... and still counts: no leaving since (moves outside come while a button is held)
+    bool drinnen_ = false;
+    std::deque<Aenderung> wartend_; // ImGui 1.86 only
 };

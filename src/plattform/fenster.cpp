@@ -2,7 +2,7 @@
 
 #include "plattform/imgui_ruhe.h"
 #include "view/frame.h"
-#include "view/tastatur.h"
+#include "view/imgui_fassung.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -21,11 +21,6 @@
 namespace
 {
 
-const Eingaben::Modifikatoren MODIFIKATOREN{{GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
-                                            {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
-                                            {GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT},
-                                            {GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER}};
-
 std::string letzter_glfw_fehler = "unknown error";
 
 void glfw_fehler_merken(int /*code*/, const char* beschreibung)
@@ -33,9 +28,9 @@ void glfw_fehler_merken(int /*code*/, const char* beschreibung)
     letzter_glfw_fehler = beschreibung != nullptr ? beschreibung : "unknown error";
 }
 
-// Physical pixels per logical point. On X11 window coordinates are pixels and the content scale
-// (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the window
-// (Wayland, macOS) that part is left to ImGui's framebuffer scale.
+// Window coordinates per logical point. On X11 window coordinates are pixels and the content
+// scale (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the
+// window (Wayland) window coordinates are points, and the rest is ImGui's framebuffer scale.
 float skalierung_von(GLFWwindow* fenster, int fenster_breite, int fb_breite)
 {
     float x = 1.0f;
@@ -58,6 +53,16 @@ float skalierung_von(GLFWwindow* fenster)
     glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
     glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
     return skalierung_von(fenster, fenster_breite, fb_breite);
+}
+
+// Physical pixels per logical point, the scale text is rasterised at: the content scale on
+// either display server (from Xft.dpi on X11, the output's scale on Wayland).
+float pixel_pro_punkt(GLFWwindow* fenster)
+{
+    float x = 1.0f;
+    float y = 1.0f;
+    glfwGetWindowContentScale(fenster, &x, &y);
+    return x > 0.0f && std::isfinite(x) ? x : 1.0f;
 }
 
 // GLFW's shape for ImGui's cursor. GLFW 3.3 has none for ImGui's other cursors; they get the
@@ -149,10 +154,9 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     glfwMakeContextCurrent(glfw_fenster);
     glfwSwapInterval(1);
 
-    // The GLFW backend gives ImGui the key map and the clipboard. The callbacks are ours
-    // (rueckrufe_setzen): the pointer, buttons, keys and characters reach ImGui through Eingaben,
-    // the wheel and the focus through the backend's callback functions. Its NewFrame is not used
-    // (neuer_frame).
+    // The GLFW backend translates keys and gives ImGui the clipboard. The callbacks are ours
+    // (rueckrufe_setzen): everything reaches ImGui through Eingaben. The backend's NewFrame is not
+    // used (neuer_frame).
     ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);
     fenster->rueckrufe_setzen();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
@@ -220,7 +224,7 @@ void Fenster::groesse_anpassen(ImVec2 punkte)
 
 float Fenster::skalierung() const
 {
-    return skalierung_von(fenster_);
+    return pixel_pro_punkt(fenster_);
 }
 
 void Fenster::schliessen()
@@ -272,7 +276,7 @@ void Fenster::rueckrufe_setzen()
                                    Fenster& f = von(w);
                                    if (!f.verwerfen_ || aktion == GLFW_RELEASE)
                                    {
-                                       f.eingaben_.knopf(knopf, aktion == GLFW_PRESS);
+                                       f.eingaben_.knopf(knopf, aktion);
                                    }
                                    f.wecken();
                                });
@@ -280,17 +284,18 @@ void Fenster::rueckrufe_setzen()
                              [](GLFWwindow* w, double x, double y)
                              {
                                  Fenster& f = von(w);
-                                 f.eingaben_.bewegt(ImVec2(static_cast<float>(x), static_cast<float>(y)));
+                                 const float s = f.skalierung_;
+                                 f.eingaben_.bewegt(
+                                     ImVec2(static_cast<float>(x) / s, static_cast<float>(y) / s));
                                  f.zeiger_wecken();
                              });
     glfwSetKeyCallback(fenster_,
-                       [](GLFWwindow* w, int taste, int, int aktion, int)
+                       [](GLFWwindow* w, int taste, int scancode, int aktion, int modifikatoren)
                        {
                            Fenster& f = von(w);
-                           // A held key's repeats are presses too: ImGui repeats by itself.
-                           if (aktion != GLFW_REPEAT && (!f.verwerfen_ || aktion == GLFW_RELEASE))
+                           if (!f.verwerfen_ || aktion == GLFW_RELEASE)
                            {
-                               f.eingaben_.taste(taste, aktion == GLFW_PRESS);
+                               f.eingaben_.taste(taste, scancode, aktion, modifikatoren);
                            }
                            f.wecken();
                        });
@@ -310,14 +315,14 @@ void Fenster::rueckrufe_setzen()
                               Fenster& f = von(w);
                               if (!f.verwerfen_)
                               {
-                                  ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
+                                  f.eingaben_.rad(dx, dy);
                               }
                               f.wecken();
                           });
     glfwSetWindowFocusCallback(fenster_,
                                [](GLFWwindow* w, int fokus)
                                {
-                                   ImGui_ImplGlfw_WindowFocusCallback(w, fokus);
+                                   von(w).eingaben_.fokus(fokus == GLFW_TRUE);
                                    von(w).wecken();
                                });
     glfwSetCursorEnterCallback(fenster_,
@@ -398,9 +403,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         // A move within the board square, the panel's button or the empty area the pointer is
         // over, after a settled frame, changes nothing (zeigerzone.h): no frame. The next frame
         // takes the pointer from where it was last reported.
-        const ImVec2 zeiger = eingaben_.zeiger();
-        if (nur_zeiger && eingaben_.wartend() == 0 && ruhezone_ &&
-            ruhezone_->enthaelt(ImVec2(zeiger.x / skalierung_, zeiger.y / skalierung_)))
+        if (nur_zeiger && !eingaben_.wartend() && ruhezone_ && ruhezone_->enthaelt(eingaben_.zeiger()))
         {
             continue;
         }
@@ -476,9 +479,10 @@ void Fenster::neuer_frame(Schriften& schriften)
     const auto [fenster_breite, fenster_hoehe] = groessen_.fenster;
     const auto [fb_breite, fb_hoehe] = groessen_.framebuffer;
     const float s = skalierung_von(fenster_, fenster_breite, fb_breite);
-    if (s != schriften.skalierung())
+    const float pixel = pixel_pro_punkt(fenster_);
+    if (pixel != schriften.skalierung())
     {
-        schriften.setze_skalierung(s);
+        schriften.setze_skalierung(pixel);
         schriften.neu_bauen();
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -494,11 +498,11 @@ void Fenster::neuer_frame(Schriften& schriften)
     // does is acted on while the frame is built, and parts laid out before that show it only in
     // the next frame: a frame that took a change is always followed by another.
     ImGuiIO& io = ImGui::GetIO();
-    if (eingaben_.wartend() > 0)
+    if (eingaben_.wartend())
     {
         wecken();
     }
-    eingaben_.auf_frame_anwenden(io, MODIFIKATOREN);
+    eingaben_.vor_frame(io);
 
     // The backend reports window coordinates; ImGui works in points.
     io.DisplaySize = ImVec2(static_cast<float>(fenster_breite) / s, static_cast<float>(fenster_hoehe) / s);
@@ -508,16 +512,12 @@ void Fenster::neuer_frame(Schriften& schriften)
             ImVec2(static_cast<float>(fb_breite) / static_cast<float>(fenster_breite) * s,
                    static_cast<float>(fb_hoehe) / static_cast<float>(fenster_hoehe) * s);
     }
-    if (ImGui::IsMousePosValid(&io.MousePos))
-    {
-        io.MousePos = ImVec2(io.MousePos.x / s, io.MousePos.y / s);
-    }
     skalierung_ = s;
     // A frame built again right after a font rebuild can come within the timer's resolution.
     io.DeltaTime = zeit_ > 0.0 ? std::max(static_cast<float>(jetzt - zeit_), 1e-6f) : 1.0f / 60.0f;
     zeit_ = jetzt;
 
-    tastatur_vor_frame(io);
+    enter_wie_leertaste(io);
     ImGui::NewFrame();
 }
 

@@ -37,7 +37,8 @@ class Fenster
     Fenster(const Fenster&) = delete;
     Fenster& operator=(const Fenster&) = delete;
 
-    // Physical pixels per logical point: 2 on an X11 display set to 192 dpi.
+    // Physical pixels per logical point: 2 on an X11 display set to 192 dpi or a Wayland output
+    // scaled 2x.
     float skalierung() const;
 
     // Shows the window and runs frames until it is asked to close. frame lays out one frame
@@ -61,7 +62,7 @@ class Fenster
     void nach_dem_zeigen(Gezeigt pruefen) { nach_dem_zeigen_ = std::move(pruefen); }
 
   private:
-    explicit Fenster(GLFWwindow* fenster) : fenster_(fenster) {}
+    explicit Fenster(GLFWwindow* fenster) : fenster_(fenster), eingaben_(fenster) {}
 
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
@@ -100,6 +101,6 @@ class Fenster
     // Where the pointer may move without changing the frame last built, in points, and the
     // window coordinates per point of that frame.
     std::optional<Zeigerzone> ruhezone_;
-    float skalierung_ = 1.0f;
-    bool verwerfen_ = false; // while the events queued during a dialog are read: drop presses
+    float skalierung_ = 1.0f; // window coordinates per point, as of the last frame
+    bool verwerfen_ = false;  // while the events queued during a dialog are read: drop presses
 };

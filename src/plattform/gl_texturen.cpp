@@ -1,5 +1,7 @@
 #include "plattform/gl_texturen.h"
 
+#include "view/imgui_fassung.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -10,12 +12,12 @@ namespace
 // ImGui's OpenGL3 backend takes the OpenGL texture name as its ImTextureID.
 ImTextureID als_id(GLuint textur)
 {
-    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textur));
+    return textur_id(textur);
 }
 
 GLuint als_gl(ImTextureID textur)
 {
-    return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(textur));
+    return static_cast<GLuint>(textur_name(textur));
 }
 
 } // namespace

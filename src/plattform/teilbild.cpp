@@ -1,5 +1,7 @@
 #include "plattform/teilbild.h"
 
+#include "view/imgui_fassung.h"
+
 #define GL_GLEXT_PROTOTYPES
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -198,9 +200,9 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
     teil_.CmdBuffer.resize(0);
     teil_.IdxBuffer.resize(0);
     teil_.VtxBuffer.resize(0);
-    for (int i = 0; i < daten.CmdListsCount; ++i)
+    for (const ImDrawList* liste : zeichenlisten(daten))
     {
-        for (const ImDrawCmd& befehl : daten.CmdLists[i]->CmdBuffer)
+        for (const ImDrawCmd& befehl : liste->CmdBuffer)
         {
             const Rechteck schere = schere_des_backends(befehl.ClipRect, daten, bild_hoehe_);
             for (const Rechteck& bereich : bereiche)
@@ -217,9 +219,9 @@ bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> be
                 }
                 ImDrawCmd kopie = befehl;
                 kopie.ClipRect = *clip;
-                if (reicht_hinein(kopie, *daten.CmdLists[i], daten, teil))
+                if (reicht_hinein(kopie, *liste, daten, teil))
                 {
-                    anhaengen(teil_, kopie, *daten.CmdLists[i]);
+                    anhaengen(teil_, kopie, *liste);
                 }
             }
         }
@@ -266,12 +268,8 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        ImDrawList* listen[] = {&teil_};
-        ImDrawData teil_daten = daten;
-        teil_daten.CmdLists = listen;
-        teil_daten.CmdListsCount = 1;
-        teil_daten.TotalVtxCount = teil_.VtxBuffer.Size;
-        teil_daten.TotalIdxCount = teil_.IdxBuffer.Size;
+        ImDrawList* liste = &teil_;
+        ImDrawData teil_daten = mit_liste(daten, liste);
         ImGui_ImplOpenGL3_RenderDrawData(&teil_daten);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,5 +1,7 @@
 #include "plattform/zeichendaten.h"
 
+#include "view/imgui_fassung.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,10 +40,10 @@ template <typename T> bool gleiche_bytes(std::span<const T> a, std::span<const T
 BildSicht sicht_auf(const ImDrawData& daten)
 {
     BildSicht bild{daten.DisplayPos, daten.DisplaySize, daten.FramebufferScale, {}};
-    bild.listen.reserve(static_cast<std::size_t>(std::max(0, daten.CmdListsCount)));
-    for (int i = 0; i < daten.CmdListsCount; ++i)
+    bild.listen.reserve(zeichenlisten(daten).size());
+    for (const ImDrawList* zeiger : zeichenlisten(daten))
     {
-        const ImDrawList& liste = *daten.CmdLists[i];
+        const ImDrawList& liste = *zeiger;
         bild.listen.push_back({{liste.CmdBuffer.Data, static_cast<std::size_t>(liste.CmdBuffer.Size)},
                                {liste.VtxBuffer.Data, static_cast<std::size_t>(liste.VtxBuffer.Size)},
                                {liste.IdxBuffer.Data, static_cast<std::size_t>(liste.IdxBuffer.Size)}});

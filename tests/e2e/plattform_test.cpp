@@ -8,6 +8,7 @@
 #include "plattform/fenster.h"
 #include "plattform/gl_texturen.h"
 #include "plattform/gtk_dialoge.h"
+#include "view/imgui_fassung.h"
 #include "view/schriften.h"
 #include "view/view.h"
 #include "x_warten.h"
@@ -55,7 +56,7 @@ void setze_xft_dpi(int dpi)
 
 GLuint als_gl(ImTextureID textur)
 {
-    return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(textur));
+    return static_cast<GLuint>(textur_name(textur));
 }
 
 GLint textur_parameter(GLuint textur, GLenum name)
@@ -169,10 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace
 {
 
-constexpr int TASTE_A = 65;      // GLFW_KEY_A
-constexpr int STRG_LINKS = 341;  // GLFW_KEY_LEFT_CONTROL
-constexpr int STRG_RECHTS = 345; // GLFW_KEY_RIGHT_CONTROL
-const Eingaben::Modifikatoren MODIFIKATOREN{{STRG_LINKS, STRG_RECHTS}, {340, 344}, {342, 346}, {343, 347}};
+constexpr int TASTE_A = GLFW_KEY_A;
 
 struct Schritt
 {
@@ -187,8 +185,8 @@ struct Schritt
         TasteHoch,
         Zeichen,
     } art;
-    ImVec2 position{};   // Bewegt
-    unsigned int code{}; // taste, Zeichen
+    ImVec2 position{}; // Bewegt
+    int code{};        // taste, Zeichen
 };
 
 struct ImGuiSieht
@@ -196,7 +194,6 @@ struct ImGuiSieht
     ImVec2 position;
     bool knopf;
     bool taste_a;
-    bool strg;
     std::string zeichen; // characters handed over in this frame
 };
 
@@ -219,14 +216,20 @@ class Eingabe : public testing::TestWithParam<EingabeFall>
 
 } // namespace
 
-// The pointer rests at (500, 400) in the window, then a batch of events arrives; a change that
-// waits reaches ImGui in a frame of its own, at the place where it happened, and between changes
-// the pointer is where it was last reported.
+// The pointer rests at (500, 400) in the window, then a batch of events arrives, as GLFW reports
+// them; a change reaches ImGui's frames in a frame of its own, at the place where it happened,
+// and between changes the pointer is where it was last reported. The frames are ImGui's own, with
+// whichever way of taking input the ImGui version has.
 TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
 {
-    ImGuiContext* kontext = ImGui::CreateContext();
+    setze_xft_dpi(96);
+    auto fenster = fenster_oeffnen(ImVec2(800, 600));
+    ASSERT_NE(fenster, nullptr);
+    Schriften schriften(schrift_ttf(), 1.0f);
     ImGuiIO& io = ImGui::GetIO();
-    Eingaben eingaben;
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
+    Eingaben eingaben(fenster->glfw());
     eingaben.bewegt(ImVec2(500, 400));
     for (const Schritt& schritt : GetParam().ereignisse)
     {
@@ -243,22 +246,22 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
             break;
         case Schritt::Drueckt:
         case Schritt::LaesstLos:
-            eingaben.knopf(0, schritt.art == Schritt::Drueckt);
+            eingaben.knopf(0, schritt.art == Schritt::Drueckt ? GLFW_PRESS : GLFW_RELEASE);
             break;
         case Schritt::TasteRunter:
         case Schritt::TasteHoch:
-            eingaben.taste(static_cast<int>(schritt.code), schritt.art == Schritt::TasteRunter);
+            eingaben.taste(schritt.code, 0, schritt.art == Schritt::TasteRunter ? GLFW_PRESS : GLFW_RELEASE,
+                           0);
             break;
         case Schritt::Zeichen:
-            eingaben.zeichen(schritt.code);
+            eingaben.zeichen(static_cast<unsigned int>(schritt.code));
             break;
         }
     }
     for (std::size_t i = 0; i < GetParam().frames.size(); ++i)
     {
-        io.MousePos = ImVec2(1, 1); // whatever the frame before left there
-        io.InputQueueCharacters.resize(0);
-        eingaben.auf_frame_anwenden(io, MODIFIKATOREN);
+        eingaben.vor_frame(io);
+        ImGui::NewFrame();
         const ImGuiSieht& erwartet = GetParam().frames[i];
         std::string zeichen;
         for (const ImWchar c : io.InputQueueCharacters)
@@ -268,52 +271,45 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
         EXPECT_EQ(io.MousePos.x, erwartet.position.x) << "frame " << i;
         EXPECT_EQ(io.MousePos.y, erwartet.position.y) << "frame " << i;
         EXPECT_EQ(io.MouseDown[0], erwartet.knopf) << "frame " << i;
-        EXPECT_EQ(io.KeysDown[TASTE_A], erwartet.taste_a) << "frame " << i;
-        EXPECT_EQ(io.KeyCtrl, erwartet.strg) << "frame " << i;
+        EXPECT_EQ(ist_unten(ImGuiKey_A), erwartet.taste_a) << "frame " << i;
         EXPECT_EQ(zeichen, erwartet.zeichen) << "frame " << i;
+        ImGui::EndFrame();
     }
-    EXPECT_EQ(eingaben.wartend(), 0u);
-    ImGui::DestroyContext(kontext);
+    EXPECT_FALSE(eingaben.wartend());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, Eingabe,
     testing::Values(
-        EingabeFall{"SchnellerKlickUndWeg",
-                    {{Schritt::Bewegt, {10, 20}},
-                     {Schritt::Drueckt},
-                     {Schritt::LaesstLos},
-                     {Schritt::Bewegt, {300, 300}}},
-                    {{{10, 20}, true, false, false, ""},
-                     {{10, 20}, false, false, false, ""},
-                     {{300, 300}, false, false, false, ""}}},
-        EingabeFall{"Ziehen",
-                    {{Schritt::Bewegt, {10, 20}},
-                     {Schritt::Drueckt},
-                     {Schritt::Bewegt, {60, 70}},
-                     {Schritt::LaesstLos}},
-                    {{{10, 20}, true, false, false, ""},
-                     {{60, 70}, false, false, false, ""},
-                     {{60, 70}, false, false, false, ""}}},
+        EingabeFall{
+            "SchnellerKlickUndWeg",
+            {{Schritt::Bewegt, {10, 20}},
+             {Schritt::Drueckt},
+             {Schritt::LaesstLos},
+             {Schritt::Bewegt, {300, 300}}},
+            {{{10, 20}, true, false, ""}, {{10, 20}, false, false, ""}, {{300, 300}, false, false, ""}}},
+        EingabeFall{
+            "Ziehen",
+            {{Schritt::Bewegt, {10, 20}},
+             {Schritt::Drueckt},
+             {Schritt::Bewegt, {60, 70}},
+             {Schritt::LaesstLos}},
+            {{{10, 20}, true, false, ""}, {{60, 70}, false, false, ""}, {{60, 70}, false, false, ""}}},
         EingabeFall{"GehaltenBleibtUnten",
                     {{Schritt::Bewegt, {10, 20}}, {Schritt::Drueckt}},
-                    {{{10, 20}, true, false, false, ""},
-                     {{10, 20}, true, false, false, ""},
-                     {{10, 20}, true, false, false, ""}}},
+                    {{{10, 20}, true, false, ""}, {{10, 20}, true, false, ""}, {{10, 20}, true, false, ""}}},
         EingabeFall{"OhneBewegungWoErRuht",
                     {{Schritt::Drueckt}, {Schritt::LaesstLos}},
-                    {{{500, 400}, true, false, false, ""}, {{500, 400}, false, false, false, ""}}},
+                    {{{500, 400}, true, false, ""}, {{500, 400}, false, false, ""}}},
         // Gone out of the window: ImGui sees no pointer, not the last place inside.
         EingabeFall{"Hinaus",
                     {{Schritt::Bewegt, {790, 20}}, {Schritt::Verlassen}},
-                    {{{-FLT_MAX, -FLT_MAX}, false, false, false, ""}}},
+                    {{{-FLT_MAX, -FLT_MAX}, false, false, ""}}},
         // A drag over the edge: the moves outside still come, and the release happens there.
         EingabeFall{
             "UeberDenRandGezogen",
             {{Schritt::Drueckt}, {Schritt::Verlassen}, {Schritt::Bewegt, {-30, 40}}, {Schritt::LaesstLos}},
-            {{{500, 400}, true, false, false, ""},
-             {{-30, 40}, false, false, false, ""},
-             {{-30, 40}, false, false, false, ""}}},
+            {{{500, 400}, true, false, ""}, {{-30, 40}, false, false, ""}, {{-30, 40}, false, false, ""}}},
         // Back in where it left: GLFW reports no move, and the click counts there.
         EingabeFall{"ZurueckAnDieselbeStelle",
                     {{Schritt::Bewegt, {10, 20}},
@@ -321,34 +317,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {Schritt::Betreten},
                      {Schritt::Drueckt},
                      {Schritt::LaesstLos}},
-                    {{{10, 20}, true, false, false, ""}, {{10, 20}, false, false, false, ""}}},
+                    {{{10, 20}, true, false, ""}, {{10, 20}, false, false, ""}}},
         // Clicked and gone in one batch: the click counts where it happened.
         EingabeFall{"GeklicktUndHinaus",
                     {{Schritt::Drueckt}, {Schritt::LaesstLos}, {Schritt::Verlassen}},
-                    {{{500, 400}, true, false, false, ""},
-                     {{500, 400}, false, false, false, ""},
-                     {{-FLT_MAX, -FLT_MAX}, false, false, false, ""}}},
-        // Ctrl+A typed in one batch: ImGui sees Ctrl held while A goes down and up again.
-        EingabeFall{"StrgAInEinemSchub",
-                    {{Schritt::TasteRunter, {}, STRG_LINKS},
-                     {Schritt::TasteRunter, {}, TASTE_A},
+                    {{{500, 400}, true, false, ""},
+                     {{500, 400}, false, false, ""},
+                     {{-FLT_MAX, -FLT_MAX}, false, false, ""}}},
+        // A key typed twice in one batch: ImGui sees it go down and up twice.
+        EingabeFall{"ZweimalGetipptInEinemSchub",
+                    {{Schritt::TasteRunter, {}, TASTE_A},
                      {Schritt::TasteHoch, {}, TASTE_A},
-                     {Schritt::TasteHoch, {}, STRG_LINKS}},
-                    {{{500, 400}, false, false, true, ""},
-                     {{500, 400}, false, true, true, ""},
-                     {{500, 400}, false, false, true, ""},
-                     {{500, 400}, false, false, false, ""}}},
-        // A character, then a key: each in a frame of its own, in the order typed.
-        EingabeFall{"ZeichenVorTaste",
-                    {{Schritt::Zeichen, {}, '3'},
                      {Schritt::TasteRunter, {}, TASTE_A},
                      {Schritt::TasteHoch, {}, TASTE_A}},
-                    {{{500, 400}, false, false, false, "3"},
-                     {{500, 400}, false, true, false, ""},
-                     {{500, 400}, false, false, false, ""}}},
-        EingabeFall{"FremdeCodesOhneWirkung",
-                    {{Schritt::TasteRunter, {}, 9999}, {Schritt::Zeichen, {}, 'x'}},
-                    {{{500, 400}, false, false, false, "x"}, {{500, 400}, false, false, false, ""}}}),
+                    {{{500, 400}, false, true, ""},
+                     {{500, 400}, false, false, ""},
+                     {{500, 400}, false, true, ""},
+                     {{500, 400}, false, false, ""}}},
+        // A character, then a key: each in a frame of its own, in the order typed.
+        EingabeFall{
+            "ZeichenVorTaste",
+            {{Schritt::Zeichen, {}, '3'},
+             {Schritt::TasteRunter, {}, TASTE_A},
+             {Schritt::TasteHoch, {}, TASTE_A}},
+            {{{500, 400}, false, false, "3"}, {{500, 400}, false, true, ""}, {{500, 400}, false, false, ""}}},
+        EingabeFall{"UnbekannteTasteOhneWirkung",
+                    {{Schritt::TasteRunter, {}, GLFW_KEY_UNKNOWN}, {Schritt::Zeichen, {}, 'x'}},
+                    {{{500, 400}, false, false, "x"}, {{500, 400}, false, false, ""}}}),
     [](const testing::TestParamInfo<EingabeFall>& fall) { return fall.param.name; });
 
 // A click that reached the window while a modal dialog blocked the loop is dropped when the
@@ -446,10 +441,10 @@ TEST(Texturen, RgbaTexturMitLinearemFilterUndGeklemmtenKanten)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     EXPECT_EQ(texturen.lebendig(), 1u);
-    texturen.freigeben(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textur)));
+    texturen.freigeben(textur_id(textur));
     EXPECT_EQ(glIsTexture(textur), GL_FALSE);
     EXPECT_EQ(texturen.lebendig(), 0u);
-    texturen.freigeben(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textur))); // twice: ignored
+    texturen.freigeben(textur_id(textur)); // twice: ignored
     EXPECT_EQ(texturen.angelegt(), (std::map<std::string, int>{{"probe", 1}}));
 }
 

@@ -1,6 +1,7 @@
 // The damage between two frames' draw data: which pixels must be drawn again, from small
 // hand-made draw lists of rectangles (four vertices, two triangles each).
 #include "plattform/zeichendaten.h"
+#include "view/imgui_fassung.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct Flaeche
 {
     float x0, y0, x1, y1;
     ImU32 farbe = 0xFF0000FF;
-    ImTextureID textur = nullptr;
+    ImTextureID textur = textur_id(0);
     ImVec4 clip{0, 0, 100, 100};
 };
 
@@ -81,7 +82,7 @@ class Schaden : public testing::TestWithParam<SchadensFall>
 
 constexpr ImU32 ROT = 0xFF0000FF;
 constexpr ImU32 GRUEN = 0xFF00FF00;
-const ImTextureID BILD = reinterpret_cast<ImTextureID>(7);
+const ImTextureID BILD = textur_id(7);
 
 } // namespace
 

@@ -467,10 +467,18 @@ class Dauerlauf
     {
         const Geometrie g = geometrie(*k_.view);
         ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = {gleit(g.sichtbar.Min.x + 5, g.sichtbar.Max.x - 5),
-                       gleit(g.sichtbar.Min.y + 5, g.sichtbar.Max.y - 5)};
+        const float x = gleit(g.sichtbar.Min.x + 5, g.sichtbar.Max.x - 5);
+        const float y = gleit(g.sichtbar.Min.y + 5, g.sichtbar.Max.y - 5);
+        melde_zeiger(io, {x, y});
         const float drehung = static_cast<float>(zahl(1, 6)) * (zahl(0, 1) ? 1.0f : -1.0f);
-        (zahl(0, 1) ? io.MouseWheel : io.MouseWheelH) = drehung;
+        if (zahl(0, 1) != 0)
+        {
+            melde_rad(io, 0.0f, drehung);
+        }
+        else
+        {
+            melde_rad(io, drehung, 0.0f);
+        }
         protokoll("wheel " + std::to_string(drehung));
         k_.frame();
     }
@@ -518,10 +526,10 @@ class Dauerlauf
         const float ziel = gleit(zoom_.Min.x - 40, zoom_.Max.x + 40);
         protokoll("zoom slider to x " + std::to_string(ziel));
         k_.zeiger({gleit(zoom_.Min.x + 2, zoom_.Max.x - 2), y});
-        io.MouseDown[0] = true;
+        melde_knopf(io, 0, true);
         k_.frame();
         k_.zeiger({ziel, y});
-        io.MouseDown[0] = false;
+        melde_knopf(io, 0, false);
         k_.frame();
         ++zooms;
     }

@@ -1,7 +1,7 @@
 #include "kopflos.h"
 
 #include "view/frame.h"
-#include "view/tastatur.h"
+#include "view/imgui_fassung.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +16,7 @@ Kopflos::Kopflos(ImVec2 groesse, float skalierung)
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset | ImGuiBackendFlags_HasMouseCursors;
-    // The key codes GLFW uses, as the program's backend maps them.
-    const std::pair<ImGuiKey, int> tasten[] = {
-        {ImGuiKey_Tab, 258},        {ImGuiKey_LeftArrow, 263},
-        {ImGuiKey_RightArrow, 262}, {ImGuiKey_UpArrow, 265},
-        {ImGuiKey_DownArrow, 264},  {ImGuiKey_PageUp, 266},
-        {ImGuiKey_PageDown, 267},   {ImGuiKey_Home, 268},
-        {ImGuiKey_End, 269},        {ImGuiKey_Insert, 260},
-        {ImGuiKey_Delete, 261},     {ImGuiKey_Backspace, 259},
-        {ImGuiKey_Space, 32},       {ImGuiKey_Enter, 257},
-        {ImGuiKey_Escape, 256},     {ImGuiKey_KeyPadEnter, 335},
-        {ImGuiKey_A, 65},           {ImGuiKey_C, 67},
-        {ImGuiKey_V, 86},           {ImGuiKey_X, 88},
-        {ImGuiKey_Y, 89},           {ImGuiKey_Z, 90},
-    };
-    for (const auto& [taste, code] : tasten)
-    {
-        io.KeyMap[taste] = code;
-    }
+    tastenbelegung_ohne_backend(io);
     schriften = std::make_unique<Schriften>(schrift_ttf(), skalierung);
     unsigned char* pixel = nullptr;
     int b = 0;
@@ -56,7 +39,7 @@ void Kopflos::frame()
         *schriften,
         []
         {
-            tastatur_vor_frame(ImGui::GetIO());
+            enter_wie_leertaste(ImGui::GetIO());
             ImGui::NewFrame();
         },
         [this] { view->aktualisiere(); },
@@ -185,18 +168,18 @@ ImVec2 Kopflos::quadrat(std::uint32_t zeile, std::uint32_t spalte, std::uint32_t
 
 void Kopflos::zeiger(ImVec2 punkt)
 {
-    ImGui::GetIO().MousePos = punkt;
+    melde_zeiger(ImGui::GetIO(), punkt);
     frame();
 }
 
 void Kopflos::klick(ImVec2 punkt)
 {
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = punkt;
+    melde_zeiger(io, punkt);
     frame();
-    io.MouseDown[0] = true;
+    melde_knopf(io, 0, true);
     frame();
-    io.MouseDown[0] = false;
+    melde_knopf(io, 0, false);
     frame();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/eingebettet.h"
+#include "view/imgui_fassung.h"
 #include "view/plattform.h"
 #include "view/schriften.h"
 #include "view/view.h"

@@ -86,10 +86,10 @@ TEST_F(Panels, ZoomReglerKlemmtAnBeidenEnden)
     for (const auto& [ziel_x, erwartet] : {std::pair{-500.0f, 0.8}, std::pair{3000.0f, 3.0}})
     {
         k.zeiger(regler->GetCenter());
-        io.MouseDown[0] = true;
+        melde_knopf(io, 0, true);
         k.frame();
         k.zeiger({ziel_x, regler->GetCenter().y});
-        io.MouseDown[0] = false;
+        melde_knopf(io, 0, false);
         k.frame();
         EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), erwartet);
     }
@@ -117,21 +117,21 @@ TEST_F(Panels, EingetippterZoom)
     ImGuiIO& io = ImGui::GetIO();
     for (const Fall& fall : faelle)
     {
-        io.KeyCtrl = true;
+        melde_modifikatoren(io, true, false, false, false);
         k.klick(regler->GetCenter());
-        io.KeysDown[65] = true; // Ctrl+A
+        melde_taste(io, ImGuiKey_A, true); // Ctrl+A
         k.frame();
-        io.KeysDown[65] = false;
-        io.KeyCtrl = false;
+        melde_taste(io, ImGuiKey_A, false);
+        melde_modifikatoren(io, false, false, false, false);
         k.frame();
         for (const char* c = fall.text; *c != 0; ++c)
         {
-            io.AddInputCharacter(static_cast<unsigned char>(*c));
+            melde_zeichen(io, static_cast<unsigned char>(*c));
             k.frame();
         }
-        io.KeysDown[257] = true; // Enter
+        melde_taste(io, ImGuiKey_Enter, true);
         k.frame();
-        io.KeysDown[257] = false;
+        melde_taste(io, ImGuiKey_Enter, false);
         k.frame();
         EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), fall.zoom) << fall.text;
     }
@@ -159,11 +159,11 @@ TEST_F(Panels, BreiteAnfangs150UndNichtSchmalerAls96)
         const auto rand_ziehen = [&](float x_ueber, float x_bis)
         {
             k.zeiger({panel.links ? fenster->Pos.x + fenster->Size.x - 1 : fenster->Pos.x, y});
-            io.MouseDown[0] = true;
+            melde_knopf(io, 0, true);
             k.frame();
             k.zeiger({x_ueber, y});
             k.zeiger({x_bis, y});
-            io.MouseDown[0] = false;
+            melde_knopf(io, 0, false);
             k.frame();
         };
         const float rechts = io.DisplaySize.x;

@@ -116,11 +116,11 @@ TEST_F(Spielbrett, GehaltenesQuadratZaehltNurBeimLoslassenAufIhm)
     {
         ImGuiIO& io = ImGui::GetIO();
         k.zeiger(k.quadrat(0, 0, 4));
-        io.MouseDown[0] = true;
+        melde_knopf(io, 0, true);
         k.frame();
         k.zeiger(weg);
         k.zeiger(los);
-        io.MouseDown[0] = false;
+        melde_knopf(io, 0, false);
         k.frame();
     };
     halten_ueber(k.quadrat(4, 4, 0), k.quadrat(4, 4, 0));
@@ -313,16 +313,16 @@ TEST_F(Spielbrett, QuadrateSindMitDerTastaturErreichbar)
     k.klick(k.quadrat(0, 0, 0)); // empties the cell again
     ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
     ImGuiIO& io = ImGui::GetIO();
-    const auto taste = [&](int code)
+    const auto taste = [&](ImGuiKey code)
     {
-        io.KeysDown[code] = true;
+        melde_taste(io, code, true);
         k.frame();
-        io.KeysDown[code] = false;
+        melde_taste(io, code, false);
         k.frame();
     };
-    taste(io.KeyMap[ImGuiKey_DownArrow]);
-    taste(io.KeyMap[ImGuiKey_RightArrow]);
-    taste(io.KeyMap[ImGuiKey_Space]);
+    taste(ImGuiKey_DownArrow);
+    taste(ImGuiKey_RightArrow);
+    taste(ImGuiKey_Space);
     std::uint32_t eingetragen = 0;
     for (std::uint32_t r = 0; r < 9; ++r)
     {

@@ -10,40 +10,37 @@
 namespace
 {
 
-// GLFW's key codes, as Kopflos maps them.
-constexpr int TAB = 258;
-constexpr int RECHTS = 262;
-constexpr int LINKS = 263;
-constexpr int RUNTER = 264;
-constexpr int HOCH = 265;
-constexpr int LEERTASTE = 32;
-constexpr int ENTER = 257;
-constexpr int ZIFFERNBLOCK_ENTER = 335;
+constexpr ImGuiKey TAB = ImGuiKey_Tab;
+constexpr ImGuiKey RECHTS = ImGuiKey_RightArrow;
+constexpr ImGuiKey LINKS = ImGuiKey_LeftArrow;
+constexpr ImGuiKey RUNTER = ImGuiKey_DownArrow;
+constexpr ImGuiKey HOCH = ImGuiKey_UpArrow;
+constexpr ImGuiKey LEERTASTE = ImGuiKey_Space;
 
 struct Taste
 {
     const char* name;
-    int code;
+    ImGuiKey code;
 };
 constexpr Taste AKTIVIEREN[] = {
-    {"Leertaste", LEERTASTE}, {"Enter", ENTER}, {"Ziffernblock-Enter", ZIFFERNBLOCK_ENTER}};
+    {"Leertaste", LEERTASTE}, {"Enter", ImGuiKey_Enter}, {"Ziffernblock-Enter", TASTE_ZIFFERNBLOCK_ENTER}};
 
 class Tastatur : public ::testing::Test
 {
   protected:
     Tastatur()
     {
-        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); // the pointer is outside the window
+        melde_zeiger(ImGui::GetIO(), ImVec2(-FLT_MAX, -FLT_MAX)); // the pointer is outside the window
         k.frame();
     }
 
     // One key pressed in one frame and released in the next.
-    void druecken(int code)
+    void druecken(ImGuiKey taste)
     {
         ImGuiIO& io = ImGui::GetIO();
-        io.KeysDown[code] = true;
+        melde_taste(io, taste, true);
         k.frame();
-        io.KeysDown[code] = false;
+        melde_taste(io, taste, false);
         k.frame();
     }
 
@@ -66,12 +63,12 @@ class Tastatur : public ::testing::Test
         {
             return;
         }
-        io.KeyCtrl = true;
+        melde_modifikatoren(io, true, false, false, false);
         for (int i = 0; i < 10 && g().NavWindowingTarget != fenster; ++i)
         {
             druecken(TAB);
         }
-        io.KeyCtrl = false;
+        melde_modifikatoren(io, false, false, false, false);
         k.frame();
         ASSERT_EQ(g().NavWindow->RootWindow, fenster);
     }
@@ -87,7 +84,7 @@ class Tastatur : public ::testing::Test
             druecken(LEERTASTE);
         }
         ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
-        for (const int taste : {LINKS, HOCH})
+        for (const ImGuiKey taste : {LINKS, HOCH})
         {
             for (ImGuiID vorher = 0; vorher != g().NavId;)
             {
@@ -221,10 +218,10 @@ TEST_F(Tastatur, NachEintragenUndLeerenBleibtDerFokusAufDerZelle)
 TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
 {
     ImGuiIO& io = ImGui::GetIO();
-    io.KeyCtrl = true;
-    io.KeysDown[TAB] = true;
+    melde_modifikatoren(io, true, false, false, false);
+    melde_taste(io, TAB, true);
     k.frame();
-    io.KeysDown[TAB] = false;
+    melde_taste(io, TAB, false);
     for (int i = 0; i < 30; ++i) // the list appears after a short delay
     {
         k.frame();
@@ -241,7 +238,7 @@ TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
     {
         EXPECT_EQ(text.find(id), std::string::npos) << id << " in\n" << text;
     }
-    io.KeyCtrl = false;
+    melde_modifikatoren(io, false, false, false, false);
     k.frame();
     // The panels keep their ids.
     for (const char* id : {"menu_bar", "left_panel", "central_panel", "right_panel"})

@@ -68,15 +68,14 @@ std::vector<Liste> bild()
 {
     std::vector<Liste> listen;
     const ImDrawData& daten = *ImGui::GetDrawData();
-    for (int i = 0; i < daten.CmdListsCount; ++i)
+    for (const ImDrawList* zeiger : zeichenlisten(daten))
     {
-        const ImDrawList& quelle = *daten.CmdLists[i];
+        const ImDrawList& quelle = *zeiger;
         Liste liste;
         for (const ImDrawCmd& befehl : quelle.CmdBuffer)
         {
             liste.clips.push_back(befehl.ClipRect);
-            liste.zahlen.insert(liste.zahlen.end(), {static_cast<unsigned int>(
-                                                         reinterpret_cast<std::uintptr_t>(befehl.TextureId)),
+            liste.zahlen.insert(liste.zahlen.end(), {static_cast<unsigned int>(textur_name(befehl.TextureId)),
                                                      befehl.VtxOffset, befehl.IdxOffset, befehl.ElemCount});
         }
         liste.indizes.assign(quelle.IdxBuffer.begin(), quelle.IdxBuffer.end());
@@ -297,10 +296,10 @@ TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
     ASSERT_TRUE(zeigerzone());
 
     ImGuiIO& io = ImGui::GetIO();
-    io.MouseDown[0] = true; // held: the square is active, a drag may follow
+    melde_knopf(io, 0, true); // held: the square is active, a drag may follow
     k.frame();
     EXPECT_FALSE(zeigerzone());
-    io.MouseDown[0] = false;
+    melde_knopf(io, 0, false);
     k.frame();
 
     const auto regler = k.suche("left_panel", "Zoom");
