@@ -7,7 +7,8 @@
 # source as an ordinary build output would need every input of the link named as its dependency
 # (miss one and the stamp falls behind); one that is always regenerated would relink the program
 # on every build. The object is named on the link line as an option, not as a dependency: it does
-# not exist before the step that makes it.
+# not exist before the step that makes it. For the same reason it is no byproduct either: CMake 3.31
+# takes a byproduct named on the link line for an input of that link, and ninja sees a cycle.
 #
 # With SOURCE_DATE_EPOCH set, string(TIMESTAMP) gives that time instead, so two builds of one
 # commit are identical (scripts/reproduzierbar.sh).
@@ -20,7 +21,7 @@ function(sudoku_build_datum ziel)
         COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DCOMPILER=${CMAKE_CXX_COMPILER}
             -P ${SUDOKU_BUILD_DATUM_SKRIPT}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        BYPRODUCTS ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp ${CMAKE_CURRENT_BINARY_DIR}/${name}.o
+        BYPRODUCTS ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp
         COMMENT "Build time of ${ziel}"
         VERBATIM)
     target_link_options(${ziel} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.o)
