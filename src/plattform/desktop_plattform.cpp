@@ -1,7 +1,7 @@
 #include "plattform/desktop_plattform.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "plattform/glfw_fassung.h"
+
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
@@ -14,7 +14,7 @@ namespace
 // The game window's X11 id, or 0 (None) where GLFW runs on another platform.
 unsigned long x11_fenster(GLFWwindow* fenster)
 {
-    return glfwGetX11Window(fenster);
+    return glfw_x11() ? glfwGetX11Window(fenster) : 0;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "plattform/fenster.h"
 
+#include "plattform/glfw_fassung.h"
 #include "plattform/imgui_ruhe.h"
 #include "view/frame.h"
 #include "view/imgui_fassung.h"
@@ -90,7 +91,8 @@ int glfw_form_fuer(ImGuiMouseCursor form)
 // --- Start and end -------------------------------------------------------------------------
 
 std::variant<std::unique_ptr<Fenster>, std::string>
-Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float)>& nebenher)
+Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float)>& nebenher,
+                 Zeigeweg zeigeweg)
 {
     glfwSetErrorCallback(glfw_fehler_merken);
     if (glfwInit() == GLFW_FALSE)
@@ -133,6 +135,7 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     // Where window coordinates are pixels (X11), the size asked for is in points.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfw_app_id(SUDOKU_APP_ID);
     GLFWwindow* glfw_fenster =
         glfwCreateWindow(static_cast<int>(groesse.x), static_cast<int>(groesse.y), titel, nullptr, nullptr);
     if (helfer.joinable())
@@ -165,7 +168,7 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
         return std::string("OpenGL 3.3 functions could not be loaded");
     }
     fenster->gl_bereit_ = true;
-    fenster->teilbild_ = std::make_unique<Teilbild>(glfw_fenster);
+    fenster->teilbild_ = std::make_unique<Teilbild>(glfw_fenster, zeigeweg);
     return fenster;
 }
 

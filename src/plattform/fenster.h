@@ -29,9 +29,11 @@ class Fenster
     // size in logical points, shrunk to fit the monitor's work area. nebenher, if given, runs on a
     // second thread while the window and its context are created, with the expected scale and
     // the ImGui context already there (to build the font atlas); it must touch nothing else.
-    // On failure GLFW's own description of the error (the last one it reported).
+    // zeigeweg: the first way of keeping and showing the picture to try (teilbild.h); the tests
+    // run each. On failure GLFW's own description of the error (the last one it reported).
     static std::variant<std::unique_ptr<Fenster>, std::string>
-    oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float skalierung)>& nebenher = {});
+    oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float skalierung)>& nebenher = {},
+            Zeigeweg zeigeweg = Zeigeweg::Teilkopie);
     ~Fenster();
 
     Fenster(const Fenster&) = delete;
@@ -54,6 +56,7 @@ class Fenster
     void eingaben_verwerfen();
 
     GLFWwindow* glfw() const { return fenster_; }
+    const Teilbild& teilbild() const { return *teilbild_; }
 
     // For the tests: runs after every frame that reached the screen, with the OpenGL context
     // current, ImGui's draw data of that frame, and the rectangles that were drawn and shown

@@ -19,6 +19,7 @@ struct Gtk
 {
     decltype(&gtk_disable_setlocale) disable_setlocale;
     decltype(&gtk_init_check) init_check;
+    decltype(&gdk_set_allowed_backends) set_allowed_backends;
     decltype(&gtk_settings_get_default) settings_get_default;
     decltype(&g_object_set) object_set;
     decltype(&g_object_unref) object_unref;
@@ -79,6 +80,7 @@ const Gtk* gtk_laden()
     const bool alle =
         nachschlagen(bibliothek, "gtk_disable_setlocale", gtk.disable_setlocale) &&
         nachschlagen(bibliothek, "gtk_init_check", gtk.init_check) &&
+        nachschlagen(bibliothek, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
         nachschlagen(bibliothek, "gtk_settings_get_default", gtk.settings_get_default) &&
         nachschlagen(bibliothek, "g_object_set", gtk.object_set) &&
         nachschlagen(bibliothek, "g_object_unref", gtk.object_unref) &&
@@ -125,10 +127,12 @@ const Gtk* gtk_laden()
     return alle ? &gtk : nullptr;
 }
 
-// Loads and starts GTK on the first call; a failure is not tried again.
-const Gtk* gtk_bereit()
+// Loads and starts GTK on the first call; a failure is not tried again. x11: the game window is
+// an X11 window, and GTK's dialogs are X11 windows too, so that they can be bound to it (in a
+// Wayland session the game may run on XWayland, where GTK would choose Wayland).
+const Gtk* gtk_bereit(bool x11)
 {
-    static const Gtk* const gtk = []() -> const Gtk*
+    static const Gtk* const gtk = [x11]() -> const Gtk*
     {
         const Gtk* geladen = gtk_laden();
         if (geladen == nullptr)
@@ -140,6 +144,10 @@ const Gtk* gtk_bereit()
         // the player's language.
         geladen->disable_setlocale();
         std::setlocale(LC_MESSAGES, "");
+        if (x11)
+        {
+            geladen->set_allowed_backends("x11");
+        }
         if (geladen->init_check(nullptr, nullptr) == FALSE)
         {
             return nullptr;
@@ -302,7 +310,7 @@ std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long
 
 std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinstellungen& dialog)
 {
-    const Gtk* gtk = gtk_bereit();
+    const Gtk* gtk = gtk_bereit(eltern_ != 0);
     if (gtk == nullptr)
     {
         return std::nullopt;
@@ -312,7 +320,7 @@ std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinste
 
 std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEinstellungen& dialog)
 {
-    const Gtk* gtk = gtk_bereit();
+    const Gtk* gtk = gtk_bereit(eltern_ != 0);
     if (gtk == nullptr)
     {
         return std::nullopt;
@@ -322,7 +330,7 @@ std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEins
 
 bool GtkDialoge::frage_ja_nein(const std::string& frage)
 {
-    const Gtk* gtk = gtk_bereit();
+    const Gtk* gtk = gtk_bereit(eltern_ != 0);
     if (gtk == nullptr)
     {
         return false;
@@ -344,7 +352,7 @@ bool GtkDialoge::frage_ja_nein(const std::string& frage)
 
 void GtkDialoge::meldung(const std::string& text)
 {
-    const Gtk* gtk = gtk_bereit();
+    const Gtk* gtk = gtk_bereit(eltern_ != 0);
     if (gtk == nullptr)
     {
         return;

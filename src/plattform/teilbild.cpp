@@ -8,10 +8,13 @@
 #include <GL/glext.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #define GLFW_EXPOSE_NATIVE_GLX
+#include "plattform/glfw_fassung.h"
+
+#include <EGL/egl.h>
 #include <GL/glx.h>
-#include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -119,15 +122,79 @@ bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDra
 
 // --- Where the picture is kept ----------------------------------------------------------------
 
-Teilbild::Teilbild(GLFWwindow* fenster) : fenster_(fenster)
+namespace
 {
-    Display* anzeige = glfwGetX11Display();
+
+bool hat_erweiterung(const char* erweiterungen, const char* name)
+{
+    if (erweiterungen == nullptr)
+    {
+        return false;
+    }
+    const std::size_t laenge = std::strlen(name);
+    for (const char* stelle = std::strstr(erweiterungen, name); stelle != nullptr;
+         stelle = std::strstr(stelle + laenge, name))
+    {
+        const bool anfang = stelle == erweiterungen || stelle[-1] == ' ';
+        if (anfang && (stelle[laenge] == ' ' || stelle[laenge] == '\0'))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// EGL's swap with damage for the current context, where it is EGL's: libEGL is only asked when
+// GLFW has loaded it already, so a GLX window never loads it.
+void* egl_schaden_tausch(void*& anzeige, void*& flaeche)
+{
+    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (egl == nullptr)
+    {
+        return nullptr;
+    }
+    const auto aktuelle_anzeige =
+        reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
+    const auto aktuelle_flaeche =
+        reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
+    const auto abfragen = reinterpret_cast<decltype(&eglQueryString)>(dlsym(egl, "eglQueryString"));
+    const auto adresse = reinterpret_cast<decltype(&eglGetProcAddress)>(dlsym(egl, "eglGetProcAddress"));
+    void* tausch = nullptr;
+    if (aktuelle_anzeige != nullptr && aktuelle_flaeche != nullptr && abfragen != nullptr &&
+        adresse != nullptr)
+    {
+        anzeige = aktuelle_anzeige();
+        flaeche = aktuelle_flaeche(EGL_DRAW);
+        const char* erweiterungen = anzeige != EGL_NO_DISPLAY ? abfragen(anzeige, EGL_EXTENSIONS) : nullptr;
+        for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
+        {
+            if (tausch == nullptr && flaeche != EGL_NO_SURFACE && hat_erweiterung(erweiterungen, name))
+            {
+                const bool khr = name[4] == 'K';
+                tausch = reinterpret_cast<void*>(
+                    adresse(khr ? "eglSwapBuffersWithDamageKHR" : "eglSwapBuffersWithDamageEXT"));
+            }
+        }
+    }
+    dlclose(egl); // GLFW keeps it loaded
+    return tausch;
+}
+
+} // namespace
+
+Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
+{
+    Display* anzeige = glfw_x11() ? glfwGetX11Display() : nullptr;
     const char* erweiterungen =
         anzeige != nullptr ? glXQueryExtensionsString(anzeige, DefaultScreen(anzeige)) : "";
-    if (erweiterungen != nullptr && std::strstr(erweiterungen, "GLX_MESA_copy_sub_buffer") != nullptr)
+    if (hoechstens == Zeigeweg::Teilkopie && hat_erweiterung(erweiterungen, "GLX_MESA_copy_sub_buffer"))
     {
         teil_kopieren_ = reinterpret_cast<TeilKopie>(
             glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+    if (teil_kopieren_ == nullptr)
+    {
+        schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl_schaden_tausch(egl_anzeige_, egl_flaeche_));
     }
 }
 
@@ -298,6 +365,16 @@ void Teilbild::zeigen(std::span<const Rechteck> bereiche)
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        if (schaden_tauschen_ != nullptr && !bereiche.empty() && !neue_groesse_)
+        {
+            schaden_.clear();
+            for (const Rechteck& r : bereiche)
+            {
+                schaden_.insert(schaden_.end(), {r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0});
+            }
+            schaden_tauschen_(egl_anzeige_, egl_flaeche_, schaden_.data(), static_cast<int>(bereiche.size()));
+            return;
+        }
         glfwSwapBuffers(fenster_);
         neue_groesse_ = false;
         return;

@@ -1,12 +1,14 @@
 // The picture on the screen, kept where the window's frames are drawn: a frame is drawn into it
 // whole or only inside the rectangles where it changed, and then shown, whole or only those
-// rectangles. Where the window system can copy parts of the back buffer to the window
-// (GLX_MESA_copy_sub_buffer), the back buffer keeps the picture: a change is drawn once, there,
-// and copied once. It is copied from, not swapped, so it holds what was last drawn into it; only
-// a picture at a new size is swapped (the window system sizes the back buffer anew at a swap),
-// and the next picture that differs is drawn whole. Elsewhere a framebuffer object of the
-// window's own keeps the picture, shown whole with a buffer swap; nothing relies on what a swap
-// leaves behind.
+// rectangles. Two ways of keeping and showing it (Zeigeweg), the first the window system allows:
+// - Teilkopie (GLX_MESA_copy_sub_buffer, X11): the back buffer keeps the picture; a change is drawn
+//   once, there, and only its rectangles are copied to the window. It is copied from, not swapped,
+//   so it holds what was last drawn into it; only a picture at a new size is swapped (the window
+//   system sizes the back buffer anew at a swap), and the next picture that differs is drawn whole.
+// - Bildpuffer (everywhere else, EGL on Wayland among them): a framebuffer object of the window's
+//   own keeps the picture, copied whole into the back buffer and shown with a buffer swap, which
+//   names the changed rectangles where EGL can (swap with damage): the compositor then takes only
+//   those. Nothing relies on what a swap leaves behind.
 #pragma once
 
 #include "plattform/zeichendaten.h"
@@ -19,10 +21,18 @@
 
 struct GLFWwindow;
 
+enum class Zeigeweg
+{
+    Teilkopie,
+    Bildpuffer,
+};
+
 class Teilbild
 {
   public:
-    explicit Teilbild(GLFWwindow* fenster);
+    // hoechstens: the first way to try (the tests run each); one the window system lacks is
+    // skipped. With the window's OpenGL context current.
+    explicit Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens = Zeigeweg::Teilkopie);
     ~Teilbild();
 
     Teilbild(const Teilbild&) = delete;
@@ -43,8 +53,12 @@ class Teilbild
     void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
 
     // Puts the kept picture on the screen: only the rectangles (none: all of it) where the back
-    // buffer keeps it, else all of it with a buffer swap.
+    // buffer keeps it, else all of it with a buffer swap that names them.
     void zeigen(std::span<const Rechteck> bereiche);
+
+    Zeigeweg weg() const { return im_rueckpuffer() ? Zeigeweg::Teilkopie : Zeigeweg::Bildpuffer; }
+    // Whether a swap names the changed rectangles (EGL's swap with damage).
+    bool tausch_mit_schaden() const { return schaden_tauschen_ != nullptr; }
 
   private:
     bool im_rueckpuffer() const { return teil_kopieren_ != nullptr; }
@@ -63,6 +77,12 @@ class Teilbild
     bool rueckpuffer_unbekannt_ = true; // after a swap: the back buffer holds no known picture
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
     TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
+    // eglSwapBuffersWithDamageKHR or ...EXT, where the window's context is EGL's and has it
+    using SchadenTausch = unsigned int (*)(void* anzeige, void* flaeche, const int* rechtecke, int anzahl);
+    SchadenTausch schaden_tauschen_ = nullptr;
+    void* egl_anzeige_ = nullptr; // EGLDisplay and EGLSurface of the window, for schaden_tauschen_
+    void* egl_flaeche_ = nullptr;
+    std::vector<int> schaden_; // x, y from the bottom, width, height; reused
     // The commands that reach the damage, clipped to it, in drawing order, with the vertices they
     // use; reused.
     ImDrawList teil_{nullptr};

@@ -96,15 +96,33 @@ class GanzesBild
     bool bereit() const { return glx_fenster_ != 0; }
 
     // RGB rows from the top; empty when the context cannot draw into the second window.
-    std::vector<unsigned char> zeichnen(ImDrawData& daten, ImVec4 klarfarbe, int breite, int hoehe)
+    // bildpuffer: drawn into a framebuffer object as the window keeps its picture on that way
+    // instead, whose format the software renderer blends in another way than the window's.
+    std::vector<unsigned char> zeichnen(ImDrawData& daten, ImVec4 klarfarbe, int breite, int hoehe,
+                                        bool bildpuffer)
     {
-        if (!glXMakeContextCurrent(anzeige_, glx_fenster_, glx_fenster_, kontext_))
+        if (bildpuffer)
+        {
+            if (fbo_ == 0)
+            {
+                glGenFramebuffers(1, &fbo_);
+                glGenRenderbuffers(1, &farbe_);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite, hoehe);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
+        }
+        else if (!glXMakeContextCurrent(anzeige_, glx_fenster_, glx_fenster_, kontext_))
         {
             return {};
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDrawBuffer(GL_BACK);
-        glReadBuffer(GL_BACK);
+        else
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDrawBuffer(GL_BACK);
+            glReadBuffer(GL_BACK);
+        }
         glViewport(0, 0, breite, hoehe);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
@@ -114,7 +132,14 @@ class GanzesBild
                                         4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, breite, hoehe, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glXMakeContextCurrent(anzeige_, fenster_, fenster_, kontext_);
+        if (bildpuffer)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        else
+        {
+            glXMakeContextCurrent(anzeige_, fenster_, fenster_, kontext_);
+        }
         std::vector<unsigned char> rgb;
         rgb.reserve(rgba.size() / 4 * 3);
         for (int y = hoehe - 1; y >= 0; --y)
@@ -137,6 +162,8 @@ class GanzesBild
     Colormap farben_ = 0;
     Window x_fenster_ = 0;
     GLXWindow glx_fenster_ = 0;
+    GLuint fbo_ = 0; // the framebuffer object's, in the window's context; it goes with the context
+    GLuint farbe_ = 0;
 };
 
 // Places in the 800 x 700 window at scale 1, as the view lays it out.
@@ -222,15 +249,22 @@ void eingaben_spielen(XEingaben& x, Punkt ursprung, unsigned int saat, int schri
     }
 }
 
+class TeilweiseGezeigt : public testing::TestWithParam<Zeigeweg>
+{
+};
+
 } // namespace
 
-TEST(Teilbild, JedesGezeigteBildGleichDemGanzGezeichneten)
+// Both ways of keeping the picture: the back buffer with copies of its parts (Xvfb's GLX has
+// them), and the framebuffer object, shown whole, that every other window system gets.
+TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
 {
     ASSERT_EQ(std::system("echo 'Xft.dpi: 96' | xrdb -nocpp -merge"), 0);
     ASSERT_EQ(std::system("xdotool mousemove 1590 990"), 0);
-    auto geoeffnet = Fenster::oeffnen("teilbild_test", ImVec2(BREITE, HOEHE));
+    auto geoeffnet = Fenster::oeffnen("teilbild_test", ImVec2(BREITE, HOEHE), {}, GetParam());
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Fenster>>(geoeffnet));
     Fenster& fenster = *std::get<std::unique_ptr<Fenster>>(geoeffnet);
+    ASSERT_EQ(fenster.teilbild().weg(), GetParam()) << "the window system lacks the way asked for";
     Punkt ursprung{};
     glfwGetWindowPos(fenster.glfw(), &ursprung.x, &ursprung.y);
 
@@ -251,7 +285,8 @@ TEST(Teilbild, JedesGezeigteBildGleichDemGanzGezeichneten)
             int hoehe = 0;
             glfwGetFramebufferSize(fenster.glfw(), &breite, &hoehe);
             const std::vector<unsigned char> soll =
-                ganz.zeichnen(*ImGui::GetDrawData(), SudokuView::klarfarbe(), breite, hoehe);
+                ganz.zeichnen(*ImGui::GetDrawData(), SudokuView::klarfarbe(), breite, hoehe,
+                              GetParam() == Zeigeweg::Bildpuffer);
             const std::vector<unsigned char> ist = fensterinhalt(fenster.glfw(), breite, hoehe);
             if (ist == soll)
             {
@@ -318,3 +353,8 @@ TEST(Teilbild, JedesGezeigteBildGleichDemGanzGezeichneten)
     // The run must have exercised the partial path, not only whole frames.
     EXPECT_GT(teilweise, gezeigt / 4) << teilweise << " of " << gezeigt << " frames drawn in part";
 }
+
+INSTANTIATE_TEST_SUITE_P(Zeigewege, TeilweiseGezeigt,
+                         testing::Values(Zeigeweg::Teilkopie, Zeigeweg::Bildpuffer),
+                         [](const testing::TestParamInfo<Zeigeweg>& weg)
+                         { return weg.param == Zeigeweg::Teilkopie ? "Teilkopie" : "Bildpuffer"; });

@@ -1,0 +1,34 @@
+// The GLFW versions the program builds with, and what differs between them, decided here and
+// nowhere else: 3.3 (Debian 12: X11 only) and 3.4 (Debian 13: X11 and Wayland in one library,
+// chosen when GLFW starts).
+//
+// What the next port touches: the platform query and the app id below; 3.4's larger set of
+// standard cursors (glfw_form_fuer in fenster.cpp maps ImGui's cursors to 3.3's six).
+#pragma once
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+static_assert(GLFW_VERSION_MAJOR == 3 && GLFW_VERSION_MINOR >= 3 && GLFW_VERSION_MINOR <= 4,
+              "built and tested with GLFW 3.3 and 3.4: see the list above before a new version");
+
+// Whether the windows are X11 windows (GLX, Xlib). After glfwInit().
+inline bool glfw_x11()
+{
+#if GLFW_VERSION_MINOR >= 4
+    return glfwGetPlatform() == GLFW_PLATFORM_X11;
+#else
+    return true;
+#endif
+}
+
+// The id a Wayland compositor matches with the desktop entry (icon and name in the dock), for the
+// next window created. X11 matches the window's class, which GLFW takes from its title.
+inline void glfw_app_id(const char* id)
+{
+#if GLFW_VERSION_MINOR >= 4
+    glfwWindowHintString(GLFW_WAYLAND_APP_ID, id);
+#else
+    (void)id;
+#endif
+}
