@@ -244,6 +244,9 @@ void Fenster::eingaben_verwerfen()
     verwerfen_ = true;
     glfwPollEvents();
     verwerfen_ = false;
+    // The frame that opened the dialog still shows what led to it (an open menu), and what the
+    // window showed may be lost under the dialog: another frame, shown whole.
+    ganz_zeigen();
 }
 
 // --- Input ---------------------------------------------------------------------------------

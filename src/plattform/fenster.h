@@ -52,7 +52,7 @@ class Fenster
     void schliessen();
 
     // A modal dialog was open: presses, keys and wheel turns that reached the window meanwhile are
-    // dropped instead of acting once the dialog has gone.
+    // dropped instead of acting once the dialog has gone, and the next frame is shown whole.
     void eingaben_verwerfen();
 
     GLFWwindow* glfw() const { return fenster_; }

@@ -367,12 +367,14 @@ class StartUndEndeTest(unittest.TestCase):
             self.assertEqual(programm.stderr(), "")
             self.assertEqual(programm.stdout(), "")
             # No settings file in the working folder, nothing in the home folder but the shader
-            # cache of Mesa's OpenGL driver.
+            # cache of Mesa's OpenGL driver (a folder of files on Debian 12, a database from
+            # Mesa 24 on).
             self.assertEqual(sorted(f for f in os.listdir(ordner) if not f.endswith(".png")),
                              ["stderr.txt", "stdout.txt"])
             geschrieben = [os.path.relpath(os.path.join(wurzel, datei), x.home)
                            for wurzel, _, dateien in os.walk(x.home) for datei in dateien]
-            treiber = os.path.join(".cache", "mesa_shader_cache") + os.sep
+            treiber = tuple(os.path.join(".cache", cache) + os.sep
+                            for cache in ("mesa_shader_cache", "mesa_shader_cache_db"))
             self.assertEqual([d for d in geschrieben if not d.startswith(treiber)], [])
 
     def test_ohne_fenster_eine_fehlerzeile_und_status_1(self):

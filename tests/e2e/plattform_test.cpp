@@ -216,7 +216,7 @@ class Eingabe : public testing::TestWithParam<EingabeFall>
 
 } // namespace
 
-// The pointer rests at (500, 400) in the window, then a batch of events arrives, as GLFW reports
+// The pointer rests at (500, 400) in the window (a frame has seen it), then a batch of events arrives, as GLFW reports
 // them; a change reaches ImGui's frames in a frame of its own, at the place where it happened,
 // and between changes the pointer is where it was last reported. The frames are ImGui's own, with
 // whichever way of taking input the ImGui version has.
@@ -231,6 +231,9 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
     io.DeltaTime = 1.0f / 60.0f;
     Eingaben eingaben(fenster->glfw());
     eingaben.bewegt(ImVec2(500, 400));
+    eingaben.vor_frame(io);
+    ImGui::NewFrame();
+    ImGui::EndFrame();
     for (const Schritt& schritt : GetParam().ereignisse)
     {
         switch (schritt.art)
