@@ -20,7 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, dunkel, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten)
+                        XVerbindung, dunkel, gefuellt, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten)
 
 PROGRAMM = None
 BILDER = None
@@ -98,13 +98,7 @@ class Sitzung:
 
     @staticmethod
     def gefuellt(bild, rechteck):
-        """A cell shows one large symbol: ink in its middle, none in its corner squares."""
-        x0, y0, x1, y1 = rechteck
-        ecken = [(x0, y0), (x1 - QUADRAT, y0), (x0, y1 - QUADRAT), (x1 - QUADRAT, y1 - QUADRAT)]
-        ohne_ecken = all(bild.zaehle(ex + 1, ey + 1, ex + QUADRAT - 1, ey + QUADRAT - 1, dunkel) == 0
-                         for ex, ey in ecken)
-        mitte = bild.zaehle(x0 + QUADRAT, y0 + QUADRAT, x1 - QUADRAT, y1 - QUADRAT, dunkel) > 0
-        return ohne_ecken and mitte
+        return gefuellt(bild, rechteck)
 
     def symbol_eintragen(self, brett, zeile, spalte, symbol):
         """Clicks the square of a symbol in an empty "3x3" cell: symbols run row by row."""

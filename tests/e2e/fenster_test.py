@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, dunkel, knopffarbe, laeufe, laufzeit_ordner, menue_woerter, ordner_fuer,
+                        XVerbindung, dunkel, gefuellt, knopffarbe, laeufe, laufzeit_ordner, menue_woerter, ordner_fuer,
                         tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
@@ -399,6 +399,68 @@ class StartUndEndeTest(unittest.TestCase):
                 self.assertEqual(len(zeilen), 1, ergebnis.stderr)
                 self.assertTrue(zeilen[0].startswith("Error: "), zeilen[0])
                 self.assertGreater(len(zeilen[0]), len("Error: "))
+
+
+def fokusblau(farbe):
+    """The keyboard focus's frame: saturated blue, unlike the pale blue cells and buttons."""
+    return farbe[2] > 220 and farbe[0] < 130
+
+
+class TastaturTest(unittest.TestCase):
+    """Keyboard play in the real window, the pointer away: a fixed sequence typed fast and typed
+    slowly gives the same window, every key acting once."""
+
+    # Ctrl+Tab to the board, into it, onto the first cell's squares, and a symbol entered with
+    # keypad Enter, Return and Space, each key pressed and let go at once.
+    FOLGE = ["ctrl", "Tab", "Tab", "Tab", "Tab", "-ctrl", "space", "space", "Right", "Right", "KP_Enter",
+             "Down", "Return", "Right", "Right", "space", "Down", "space"]
+
+    def spielen(self, ordner, pause):
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+            programm.warte_auf_fenster(x)
+            x.zeiger_nach(x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
+            x.xdotool("windowfocus", "--sync", str(programm.fenster))
+            befehle = []
+            for taste in self.FOLGE:
+                if taste == "ctrl":
+                    befehle += ["keydown", "Control_L"]
+                elif taste == "-ctrl":
+                    befehle += ["keyup", "Control_L"]
+                else:
+                    befehle += ["keydown", taste, "keyup", taste]
+                befehle += ["sleep", str(pause)]
+            x.xdotool(*befehle)
+            # The last key has acted once the picture stops changing.
+            pfad = os.path.join(ordner, f"nach-{pause}.png")
+            vorher = None
+
+            def ruhig(bild):
+                nonlocal vorher
+                gleich = vorher is not None and bild.daten == vorher.daten
+                vorher = bild
+                return gleich
+
+            bild = x.warte_auf_bild(pfad, ruhig)
+            with XVerbindung(x.anzeige) as verbindung:
+                verbindung.fenster_schliessen(programm.fenster)
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+            return bild
+
+    def test_schnell_wie_langsam(self):
+        ordner = ordner_fuer(self, BILDER)
+        schnell = self.spielen(ordner, 0.03)
+        langsam = self.spielen(ordner, 1.0)
+        brett = Brett(langsam, 1)
+        self.assertEqual(schnell.daten, langsam.daten, "30 ms and 1 s between keys give different windows")
+        # What the keys entered: Space, Space and two arrows reach the first cell's "1" (the
+        # first Space enters the board's area); keypad Enter on it, Down to its "4", Return
+        # enters the 4. From that cell's middle, Right twice to the "5" of the next, Space; Down
+        # to the "1" of the cell below it, Space. The focus stays on the last cell filled.
+        voll = [(zeile, spalte) for zeile in range(9) for spalte in range(9)
+                if gefuellt(langsam, brett.zellrechteck(zeile, spalte))]
+        self.assertEqual(voll, [(0, 0), (0, 1), (1, 1)])
+        x0, y0, x1, y1 = brett.zellrechteck(1, 1)
+        self.assertGreater(langsam.zaehle(x0, y0, x1, y1, fokusblau), 0, "no focus frame on the cell")
 
 
 if __name__ == "__main__":

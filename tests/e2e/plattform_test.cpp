@@ -216,8 +216,8 @@ class Eingabe : public testing::TestWithParam<EingabeFall>
 
 } // namespace
 
-// The pointer rests at (500, 400) in the window (a frame has seen it), then a batch of events arrives, as GLFW reports
-// them; a change reaches ImGui's frames in a frame of its own, at the place where it happened,
+// The pointer rests at (500, 400) in the window (a frame has seen it), then a batch of events arrives, as
+// GLFW reports them; a change reaches ImGui's frames in a frame of its own, at the place where it happened,
 // and between changes the pointer is where it was last reported. The frames are ImGui's own, with
 // whichever way of taking input the ImGui version has.
 TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
@@ -337,13 +337,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {{500, 400}, false, false, ""},
                      {{500, 400}, false, true, ""},
                      {{500, 400}, false, false, ""}}},
-        // A character, then a key: each in a frame of its own, in the order typed.
-        EingabeFall{
-            "ZeichenVorTaste",
-            {{Schritt::Zeichen, {}, '3'},
-             {Schritt::TasteRunter, {}, TASTE_A},
-             {Schritt::TasteHoch, {}, TASTE_A}},
-            {{{500, 400}, false, false, "3"}, {{500, 400}, false, true, ""}, {{500, 400}, false, false, ""}}},
+        // A character, then a key, in the order typed. ImGui from 1.87 on keeps the two apart only
+        // while a text field takes text: here they come in one frame.
+        EingabeFall{"ZeichenVorTaste",
+                    {{Schritt::Zeichen, {}, '3'},
+                     {Schritt::TasteRunter, {}, TASTE_A},
+                     {Schritt::TasteHoch, {}, TASTE_A}},
+                    IMGUI_EREIGNISSE ? std::vector<ImGuiSieht>{{{500, 400}, false, true, "3"},
+                                                               {{500, 400}, false, false, ""}}
+                                     : std::vector<ImGuiSieht>{{{500, 400}, false, false, "3"},
+                                                               {{500, 400}, false, true, ""},
+                                                               {{500, 400}, false, false, ""}}},
         EingabeFall{"UnbekannteTasteOhneWirkung",
                     {{Schritt::TasteRunter, {}, GLFW_KEY_UNKNOWN}, {Schritt::Zeichen, {}, 'x'}},
                     {{{500, 400}, false, false, "x"}, {{500, 400}, false, false, ""}}}),

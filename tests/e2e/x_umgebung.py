@@ -511,6 +511,17 @@ def dunkel(farbe):
     return r + g + b < 3 * 110 and not (r > g + 60 and r > b + 60)
 
 
+def gefuellt(bild, rechteck):
+    """A cell at the normal scale shows one large symbol: ink in its middle, none in its corner
+    squares."""
+    x0, y0, x1, y1 = rechteck
+    ecken = [(x0, y0), (x1 - QUADRAT, y0), (x0, y1 - QUADRAT), (x1 - QUADRAT, y1 - QUADRAT)]
+    ohne_ecken = all(bild.zaehle(ex + 1, ey + 1, ex + QUADRAT - 1, ey + QUADRAT - 1, dunkel) == 0
+                     for ex, ey in ecken)
+    mitte = bild.zaehle(x0 + QUADRAT, y0 + QUADRAT, x1 - QUADRAT, y1 - QUADRAT, dunkel) > 0
+    return ohne_ecken and mitte
+
+
 def knopffarbe(farbe):
     """ImGui's button fill, light or dark theme: clearly bluer than it is red or green. The board's
     light blue is not (its green is close to its blue)."""
