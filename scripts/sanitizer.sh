@@ -5,10 +5,10 @@
 # as failures.
 # The soak runs SUDOKU_DAUERLAUF_FRAMES frames, 10000 here unless set.
 #
-# The end-to-end tests (tests/e2e) are left out. They drive the real program and GTK's native
-# dialogs under Xvfb with timed keystrokes, which the slower instrumented build misses; and Mesa
-# unloads its software driver before the program exits, so LeakSanitizer could not tell the
-# driver's leaks from ours. The real program is checked with valgrind's memcheck instead
+# The end-to-end tests (tests/e2e, labels e2e and wayland) are left out. They drive the real
+# program and GTK's native dialogs under Xvfb with timed keystrokes, which the slower instrumented
+# build misses; and Mesa unloads its software driver before the program exits, so LeakSanitizer
+# could not tell the driver's leaks from ours. The real program is checked with valgrind's memcheck instead
 # (scripts/lecksuche.sh): invalid reads and writes, uninitialised values and definite leaks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,5 +22,5 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SUDOKU_DAUERLAUF_FRAMES="${SUDOKU_DAUERLAUF_FRAMES:-10000}"
 
-ctest --test-dir build-asan --output-on-failure -LE e2e
+ctest --test-dir build-asan --output-on-failure -LE 'e2e|wayland'
 echo "sanitizer: the unit, modelview and view tests passed under ASan, UBSan and LeakSanitizer"

@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# The Debian 13 (trixie) part of `make test`, run from a Debian 12 machine: the same sources built
+# and tested in a Debian 13 root, with Debian 13's compiler, Dear ImGui 1.90, GLFW 3.4 (X11 and
+# Wayland), GTK and appstream.
+#
+#   1. The root is made with debootstrap where it is missing (SUDOKU_DEBIAN13_WURZEL, by default
+#      /var/tmp/sudoku-debian13/root) and kept for the next run: a kept root installs nothing
+#      and rebuilds only what changed.
+#   2. The tracked and new files of the working tree (no build folders) are copied into it.
+#   3. Inside: scripts/install-deps.sh, the build (RelWithDebInfo, Ninja), every test but the
+#      end-to-end ones, then the end-to-end tests under Xvfb (those may run a second time, as on
+#      the host). They run with a headless Wayland compositor (sway) as the session's display
+#      beside them: a program that is not kept to the tests' own X server opens its window there
+#      and its test fails. Then the Debian package: built, checked and linted by
+#      scripts/paket-test.sh, installed with apt, started without a display, removed.
+#   4. The Wayland end-to-end tests, where the tree has them.
+#
+# Left out on Debian 13, for time: the sanitizer build, the valgrind run, the reproducibility
+# builds and fuzzing; they run on the host.
+#
+# Needs root (chroot, mount): run as root, or with sudo without a password. Everything is done in
+# a mount namespace of its own, so the mounts inside the root (proc, dev, sys) are never seen
+# outside it; they are also unmounted on exit, and processes left inside are ended.
+# Prints every step it runs and exits non-zero when any fails. On a Debian 13 machine there is
+# nothing to do: `make test` there is the Debian 13 run.
+set -Eeuo pipefail
+cd "$(dirname "$0")/.."
+trap 'echo "debian13: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+
+WURZEL="${SUDOKU_DEBIAN13_WURZEL:-/var/tmp/sudoku-debian13/root}"
+# Inside the root: the copy of the sources (replaced every run) and the build folder (kept).
+QUELLE=/srv/sudoku/quelle
+BAU=/srv/sudoku/build
+
+meldung() {
+    echo "debian13: $*"
+}
+
+# Runs bash -c "$1" in the root with nothing of the host's environment, in the copy of the sources.
+im_root() {
+    chroot "$WURZEL" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        TERM=dumb bash -euo pipefail -c "cd $QUELLE; $1" </dev/null
+}
+
+# A step: its command printed, run in the root and timed.
+schritt() {
+    local beginn=$SECONDS
+    meldung "+ $1"
+    im_root "$1"
+    meldung "  ($((SECONDS - beginn)) s)"
+}
+
+# Every mount point at or below the root, deepest first.
+einhaengungen() {
+    awk -v w="$WURZEL" '$5 == w || index($5, w "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
+}
+
+aushaengen() {
+    local punkt
+    for punkt in $(einhaengungen); do
+        umount -R -l "$punkt" 2>/dev/null || true
+    done
+}
+
+# --- Outside the mount namespace: checks, the snapshot of the sources, then the rest inside it ---
+
+if [ "${SUDOKU_DEBIAN13_INNEN:-}" != 1 ]; then
+    if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+        meldung "this machine is Debian 13: the tests that ran before are its Debian 13 run"
+        exit 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        exec sudo -n env SUDOKU_DEBIAN13_WURZEL="$WURZEL" bash "$0" "$@"
+    fi
+    for programm in debootstrap unshare chroot flock; do
+        command -v "$programm" >/dev/null || { meldung "$programm is missing (scripts/install-deps.sh installs it)"; exit 1; }
+    done
+    mkdir -p "$(dirname "$WURZEL")"
+    # One run at a time per root.
+    exec 9>"$WURZEL.sperre"
+    flock 9
+
+    # The root is made anew where it is missing or unfinished (debootstrap removes its folder
+    # "debootstrap" from the root when it is done), never while anything is mounted in it.
+    neu=0
+    if [ ! -x "$WURZEL/usr/bin/apt-get" ] || [ -e "$WURZEL/debootstrap" ]; then
+        neu=1
+        if [ -n "$(einhaengungen)" ]; then
+            meldung "the root $WURZEL is unfinished and has mounts below it; unmount them first: $(einhaengungen | tr '\n' ' ')"
+            exit 1
+        fi
+    fi
+
+    quellen="$(mktemp --suffix=.tar)"
+    trap 'rm -f "$quellen"' EXIT
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z -co --exclude-standard |
+            tar --null --no-recursion --ignore-failed-read -T - -cf "$quellen" 2>/dev/null
+    else
+        tar --exclude='./build*' --exclude=./.git -cf "$quellen" .
+    fi
+
+    beginn=$SECONDS
+    status=0
+    SUDOKU_DEBIAN13_INNEN=1 SUDOKU_DEBIAN13_NEU=$neu SUDOKU_DEBIAN13_QUELLEN="$quellen" SUDOKU_DEBIAN13_WURZEL="$WURZEL" \
+        unshare --mount --propagation private bash "$0" "$@" || status=$?
+    if [ -n "$(einhaengungen)" ]; then
+        # Mounts made by hand outside this script; this script's own are gone with its namespace.
+        meldung "note: mounted below $WURZEL outside this script: $(einhaengungen | tr '\n' ' ')"
+    fi
+    if [ "$status" -ne 0 ]; then
+        meldung "FAILED after $((SECONDS - beginn)) s (status $status)"
+        exit "$status"
+    fi
+    meldung "passed in $((SECONDS - beginn)) s"
+    exit 0
+fi
+
+# --- Inside the mount namespace ---
+
+namensraum="$(readlink /proc/self/ns/mnt)"
+aufraeumen() {
+    # Whatever was started in the root and is still running (a compositor, an X server, a
+    # daemon of a package's scripts) holds nothing after this.
+    local pid
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        if [ "$pid" != $$ ] && [ "$(readlink "/proc/$pid/ns/mnt" 2>/dev/null)" = "$namensraum" ] &&
+            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$WURZEL" ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+    done
+    aushaengen
+}
+trap aufraeumen EXIT
+
+# The root, where it is to be made: from the Debian mirror this machine's apt uses.
+if [ "${SUDOKU_DEBIAN13_NEU:-0}" = 1 ]; then
+    spiegel="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null |
+        sed -n 's/^URIs: *\([^ ]*\/debian\/\?\)$/\1/p; s/^deb  *\(\[[^]]*\]  *\)\?\([^ ]*\/debian\/\?\) .*/\2/p' |
+        head -n 1 || true)"
+    spiegel="${spiegel:-http://deb.debian.org/debian}"
+    aushaengen
+    if [ -n "$(einhaengungen)" ]; then
+        meldung "cannot make the root anew: still mounted below $WURZEL: $(einhaengungen | tr '\n' ' ')"
+        exit 1
+    fi
+    rm -rf "$WURZEL" "$WURZEL.neu"
+    beginn=$SECONDS
+    meldung "+ debootstrap --variant=minbase trixie $WURZEL $spiegel"
+    debootstrap --variant=minbase trixie "$WURZEL.neu" "$spiegel" >"$WURZEL.debootstrap.log" 2>&1 || {
+        tail -n 30 "$WURZEL.debootstrap.log"
+        meldung "debootstrap failed; its log is $WURZEL.debootstrap.log"
+        exit 1
+    }
+    aushaengen
+    mv "$WURZEL.neu" "$WURZEL"
+    meldung "  ($((SECONDS - beginn)) s)"
+fi
+
+# The root is a mount point of its own, as "/" is on a real system (the file fault tests make
+# their mounts private from "/" down); proc, and /dev and /sys as slaves of the host's, so that
+# nothing done in the root reaches them.
+mount --bind "$WURZEL" "$WURZEL"
+mount -t proc proc "$WURZEL/proc"
+mount --rbind /dev "$WURZEL/dev"
+mount --make-rslave "$WURZEL/dev"
+mount --rbind /sys "$WURZEL/sys"
+mount --make-rslave "$WURZEL/sys"
+cp -L /etc/resolv.conf "$WURZEL/etc/resolv.conf" 2>/dev/null || true
+
+# The sources, fresh; their times are kept, so the kept build folder rebuilds what changed only.
+rm -rf "$WURZEL$QUELLE"
+mkdir -p "$WURZEL$QUELLE"
+tar -xf "$SUDOKU_DEBIAN13_QUELLEN" -C "$WURZEL$QUELLE"
+
+schritt "bash scripts/install-deps.sh"
+im_root '. /etc/os-release && echo "debian13: $PRETTY_NAME: $(g++ --version | head -n 1), $(cmake --version | head -n 1)"
+    dpkg-query -W -f "debian13: \${Package} \${Version}\n" libimgui-dev libglfw3-dev libgtk-3-dev appstream clang'
+schritt "cmake -S . -B $BAU -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build $BAU"
+schritt "ctest --test-dir $BAU --output-on-failure -LE 'e2e|wayland'"
+
+# The end-to-end tests under Xvfb, with a Wayland session beside them: sway on a headless output,
+# its socket in the runtime folder the tests inherit, both as WAYLAND_DISPLAY and as "wayland-0",
+# which GLFW and GTK try when WAYLAND_DISPLAY is unset.
+schritt 'laufzeit="$(mktemp -d /tmp/sudoku-wayland-XXXXXX)"
+printf "output HEADLESS-1 mode 1280x800\nxwayland disable\n" >"$laufzeit/sway.conf"
+env XDG_RUNTIME_DIR="$laufzeit" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$laufzeit/sway.conf" >"$laufzeit/sway.log" 2>&1 &
+sway=$!
+for _ in $(seq 100); do
+    sockel="$(cd "$laufzeit" && ls wayland-[0-9] 2>/dev/null | head -n 1)" && [ -n "$sockel" ] && break
+    sleep 0.1
+done
+[ -n "$sockel" ] || { cat "$laufzeit/sway.log"; echo "sway did not start"; exit 1; }
+[ -e "$laufzeit/wayland-0" ] || ln -s "$sockel" "$laufzeit/wayland-0"
+python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])" "$laufzeit/wayland-0"
+echo "a Wayland session beside the tests: sway, $laufzeit/$sockel"
+status=0
+env XDG_RUNTIME_DIR="$laufzeit" WAYLAND_DISPLAY="$sockel" XDG_SESSION_TYPE=wayland \
+    ctest --test-dir '"$BAU"' --output-on-failure -L e2e -LE wayland --repeat until-pass:2 || status=$?
+kill -0 "$sway" || { echo "sway ended during the tests"; status=1; }
+kill "$sway"; wait "$sway" || true
+rm -rf "$laufzeit"
+exit "$status"'
+
+# The package of this release: built from the build folder above, checked, linted; then
+# installed for real with apt (its dependencies from Debian 13), started, and removed again.
+schritt "bash scripts/paket-test.sh $BAU"
+schritt 'deb="$(ls '"$BAU"'/sudoku-spiel_*.deb)"
+apt-get install -y -q --no-install-recommends "$deb" </dev/null >/tmp/sudoku-einspielen.log 2>&1 ||
+    { cat /tmp/sudoku-einspielen.log; exit 1; }
+dpkg-query -W -f="\${Package} \${Version} \${Status}\n" sudoku-spiel
+laufzeit="$(mktemp -d)"
+status=0
+meldung="$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$laufzeit" timeout 30 /usr/bin/sudoku 2>&1 >/dev/null)" || status=$?
+rm -rf "$laufzeit"
+echo "/usr/bin/sudoku without a display: status $status, \"$meldung\""
+apt-get purge -y -q sudoku-spiel </dev/null >/tmp/sudoku-einspielen.log 2>&1 || { cat /tmp/sudoku-einspielen.log; exit 1; }
+[ "$status" -eq 1 ] && [[ "$meldung" == "Error: "* ]]'
+
+# ---- Wayland end-to-end tests -------------------------------------------------------------------
+# They carry the CTest label "wayland" and run here, where sway and grim are installed.
+if im_root "ctest --test-dir $BAU -N -L wayland | grep -q 'Total Tests: [1-9]'"; then
+    schritt "ctest --test-dir $BAU --output-on-failure -L wayland"
+else
+    meldung "no Wayland end-to-end tests (CTest label \"wayland\") in this tree yet"
+fi
