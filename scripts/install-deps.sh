@@ -65,7 +65,10 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 
+# A machine that has just booted may be updating itself (unattended-upgrades): wait for dpkg's
+# lock instead of failing at once.
+warten=(-o DPkg::Lock::Timeout=600)
 echo "Installing: ${fehlend[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q </dev/null
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${fehlend[@]}" </dev/null
+$SUDO apt-get "${warten[@]}" update -q </dev/null
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${warten[@]}" install -y -q --no-install-recommends "${fehlend[@]}" </dev/null

@@ -110,7 +110,7 @@ else
 fi
 
 # apt could install the package here: every dependency is met by this release's packages.
-einspielen="$(apt-get install --simulate --no-install-recommends "$PWD/$deb" 2>&1)" ||
+einspielen="$(apt-get install --simulate --no-install-recommends "$(realpath "$deb")" 2>&1)" ||
     falsch "apt-get cannot install the package: $(grep -E '^ |^E:' <<<"$einspielen" | head -n 10)"
 grep -q "^Inst $PAKET " <<<"$einspielen" || falsch "apt-get would not install $PAKET: $(tail -n 5 <<<"$einspielen")"
 
