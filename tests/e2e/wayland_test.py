@@ -1,0 +1,344 @@
+"""End-to-end tests of the real program on a headless Wayland compositor (sway): its window and
+app id, the board in the output's physical pixels, a click and a fast run of keys through one
+virtual pointer and keyboard, closing from the compositor, and the same board pixel for pixel as
+on an X server at the same scale.
+
+    python3 wayland_test.py --programm build/sudoku --eingabe build/tests/e2e/wayland_eingabe \\
+        --bilder build/e2e-bilder [unittest arguments]
+
+Screenshots stay in the --bilder folder, one subfolder per test. Without sway, grim or the input
+client (not built where the Wayland development files are missing) the tests are skipped with
+status 77.
+"""
+
+import argparse
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fenster_test import HOVERBLAU, HOVERGRAU, SCHWARZ, Brett  # noqa: E402
+from wayland_umgebung import Eingabe, Sway  # noqa: E402
+from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
+                        aufraeumen_bei_sigterm, dunkel, ordner_fuer)
+
+PROGRAMM = None
+EINGABE = None
+BILDER = None
+
+APP_ID = "de.sudoku_spiel.Sudoku"  # the desktop entry's id
+
+# Places in the left panel below its widgets, in points: nothing there reacts to the pointer, and
+# the pointer's image, which grim's screenshots show, stays off the board.
+ABSEITS = (40, 860)
+ABSEITS_2 = (40, 800)
+
+# The keys typed after the click on the 5 of cell (0, 0), which keeps the focus on that cell:
+# to the 4 of cell (0, 1), Space enters it, Space empties it again (the focus stays on the square
+# of the 4), right to the 5, down to the 8, Enter enters it. A key lost, doubled or out of order
+# leaves another board. The focused cell is drawn as if hovered until the pointer moves again.
+TASTEN = ("Right", "space", "space", "Right", "Down", "Return")
+
+
+def ohne_hover(bild):
+    """The board is there, and no square shows the pointer on it."""
+    umriss = bild.umriss(DUNKELROT)
+    if umriss is None:
+        return False
+    pixel = bild.rechteck(*umriss)
+    return not any(m.start() % 3 == 0 for m in re.finditer(re.escape(bytes(HOVERGRAU)), pixel))
+
+
+def innen(bild, brett, zeile, spalte):
+    """A cell's pixels without its outline, its box lines and a focus mark (3 points at each edge):
+    the same symbol gives the same pixels in any cell."""
+    x0, y0, x1, y1 = (round(wert) for wert in brett.zellrechteck(zeile, spalte))
+    rand = math.ceil(3 * brett.s)
+    return bild.rechteck(x0 + rand, y0 + rand, x1 - rand, y1 - rand)
+
+
+class Ablauf:
+    """The same steps on either display server: clicks give the board a reference 8 in cell (0, 2)
+    and a 5 in cell (0, 0), then TASTEN. `treiber` moves, clicks and types in physical pixels;
+    `server` takes the screenshots."""
+
+    def __init__(self, server, treiber, s, ordner):
+        self.server = server
+        self.treiber = treiber
+        self.s = s
+        self.ordner = ordner
+        self.abseits = (round(ABSEITS[0] * s), round(ABSEITS[1] * s))
+        self.abseits_2 = (round(ABSEITS_2[0] * s), round(ABSEITS_2[1] * s))
+
+    def bild(self, name, bedingung):
+        return self.server.warte_auf_bild(os.path.join(self.ordner, name), bedingung)
+
+    def quadrat(self, brett, zeile, spalte, symbol):
+        """The middle of a symbol's square in an empty "3x3" cell."""
+        x0, y0, _, _ = brett.zellrechteck(zeile, spalte)
+        q = QUADRAT * self.s
+        return (round(x0 + ((symbol - 1) % 3 + 0.5) * q), round(y0 + ((symbol - 1) // 3 + 0.5) * q))
+
+    def start(self):
+        self.treiber.zeiger_nach(*self.abseits)
+        bild = self.bild("1-start.png", ohne_hover)
+        return bild, Brett(bild, self.s)
+
+    def klicks(self, brett, leer):
+        """The 8 into cell (0, 2), the 5 into cell (0, 0); returns the screenshot with the pointer
+        away again."""
+        for zeile, spalte, symbol in ((0, 2, 8), (0, 0, 5)):
+            self.treiber.klicken(*self.quadrat(brett, zeile, spalte, symbol))
+        self.treiber.zeiger_nach(*self.abseits)
+        return self.bild("2-nach-klicks.png", lambda b: ohne_hover(b) and innen(b, brett, 0, 0) != leer
+                         and innen(b, brett, 0, 2) != leer)
+
+    def tasten(self, brett):
+        """TASTEN at once, then the pointer moved within the panel; returns the screenshot once cell
+        (0, 1) shows what the reference shows."""
+        self.treiber.tasten(*TASTEN)
+        self.treiber.zeiger_nach(*self.abseits_2)
+        return self.bild("3-nach-tasten.png", lambda b: innen(b, brett, 0, 1) == innen(b, brett, 0, 2))
+
+
+class XTreiber:
+    """The same input on an X server, through xdotool. The keys keep xdotool's 12 ms between them:
+    GLFW's X11 backend drops a press whose server time is not later than the last press of the
+    same key (its filter for presses repeated by the input method), and two Spaces sent in the
+    same millisecond would be one."""
+
+    def __init__(self, x):
+        self.x = x
+
+    def zeiger_nach(self, px, py):
+        self.x.zeiger_nach(px, py)
+
+    def klicken(self, px, py):
+        self.x.klicken(px, py)
+
+    def tasten(self, *namen):
+        self.x.xdotool("key", "--delay", "12", *namen)
+
+
+class FensterTest(unittest.TestCase):
+    """The program's own window on sway at scale 2, seen in physical pixels."""
+
+    def test_brett_klick_und_tasten(self):
+        s = 2
+        ordner = ordner_fuer(self, BILDER)
+        with Sway(2560, 1800, s) as sway, Eingabe(EINGABE, sway) as eingabe, \
+                Programm([PROGRAMM], sway.umgebung(), ordner) as programm:
+            fenster = sway.warte_auf_fenster(programm)
+            # Tiled without a border, the window is the whole output, in points.
+            self.assertEqual(fenster["rect"], {"x": 0, "y": 0, "width": 1280, "height": 900})
+            ablauf = Ablauf(sway, eingabe, s, ordner)
+            vorher, brett = ablauf.start()
+            self.pruefe_brett(vorher, brett)
+
+            x0, y0, x1, y1 = brett.zellrechteck(0, 0)
+            leer = innen(vorher, brett, 0, 0)
+            fern = brett.zellrechteck(8, 8)
+
+            # A reference 8 in cell (0, 2), entered with the pointer: the keys below must leave
+            # exactly this symbol in cell (0, 1).
+            eingabe.klicken(*ablauf.quadrat(brett, 0, 2, 8))
+            mit_acht = sway.warte_auf_bild(os.path.join(ordner, "2-acht.png"),
+                                           lambda b: innen(b, brett, 0, 2) != leer)
+            self.assertNotEqual(innen(mit_acht, brett, 0, 2), leer)
+
+            # A click on the square of the 5 of the top-left cell: the cell turns into one square,
+            # grey with a dark blue symbol under the pointer. (grim shows the pointer's image, so
+            # the symbol is measured below, with the pointer away.)
+            qx, qy = x0 + QUADRAT * s, y0 + QUADRAT * s
+            klein = vorher.umriss_von(qx, qy, qx + QUADRAT * s, qy + QUADRAT * s, dunkel)
+            self.assertIsNotNone(klein)
+            ecken = [(x0, y0), (x1 - QUADRAT * s, y0), (x0, y1 - QUADRAT * s)]  # the pointer lies on the fourth
+            mx, my = ablauf.quadrat(brett, 0, 0, 5)
+            eingabe.klicken(mx, my)
+            nachher = sway.warte_auf_bild(os.path.join(ordner, "3-klick.png"),
+                                          lambda b: b.farbe(x0 + 3 * s, y0 + 3 * s) == HOVERGRAU)
+            self.assertEqual(nachher.farbe(x0 + 3 * s, y0 + 3 * s), HOVERGRAU)
+            self.assertEqual(nachher.farbe(x1 - 3 * s, y1 - 3 * s), HOVERGRAU)
+            for ex, ey in ecken:
+                self.assertEqual(nachher.zaehle(ex, ey, ex + QUADRAT * s, ey + QUADRAT * s, dunkel), 0, (ex, ey))
+            self.assertGreater(nachher.zaehle(x0, y0, x1, y1, lambda f: f == HOVERBLAU), 0)
+            # The click reached only this cell.
+            self.assertEqual(nachher.rechteck(*fern), vorher.rechteck(*fern))
+
+            # Pointer away: the board's colours, a black symbol drawn at 48 points instead of 16,
+            # three times as high as the small 5, centred on its cell.
+            eingabe.zeiger_nach(*ablauf.abseits)
+            weg = sway.warte_auf_bild(os.path.join(ordner, "4-zeiger-weg.png"),
+                                      lambda b: ohne_hover(b) and b.farbe(x0 + 3 * s, y0 + 3 * s) == HELLBLAU)
+            self.assertEqual(weg.farbe(x0 + 3 * s, y0 + 3 * s), HELLBLAU)
+            self.assertGreater(weg.zaehle(x0, y0, x1, y1, lambda f: f == SCHWARZ), 0)
+            sx0, sy0, sx1, sy1 = weg.umriss_von(x0, y0, x1, y1, dunkel)
+            self.assertAlmostEqual((sy1 - sy0) / (klein[3] - klein[1]), 3.0, delta=0.35)
+            self.assertLessEqual(abs((sx0 + sx1) / 2 - (x0 + x1) / 2), 3 * s)
+            self.assertLessEqual(abs((sy0 + sy1) / 2 - (y0 + y1) / 2), 3 * s)
+            fuenf = innen(weg, brett, 0, 0)
+            acht = innen(weg, brett, 0, 2)
+            self.assertNotEqual(fuenf, leer)
+            self.assertNotEqual(fuenf, acht)
+
+            # The keys, typed at once into the window that has the keyboard focus; the focus
+            # within it is on cell (0, 0), where the last click was.
+            self.assertTrue(sway.fenster_von(programm.prozess.pid)["focused"])
+            eingabe.tasten(*TASTEN)
+            eingabe.zeiger_nach(*ablauf.abseits_2)
+            getippt = sway.warte_auf_bild(os.path.join(ordner, "5-nach-tasten.png"),
+                                          lambda b: innen(b, brett, 0, 1) == acht)
+            self.assertEqual(innen(getippt, brett, 0, 1), acht, "cell (0, 1) does not show the 8")
+            self.assertEqual(innen(getippt, brett, 0, 0), fuenf)
+            self.assertEqual(innen(getippt, brett, 0, 2), acht)
+            for zeile, spalte in ((0, 3), (1, 0), (1, 1), (8, 8)):
+                self.assertEqual(innen(getippt, brett, zeile, spalte), innen(vorher, brett, zeile, spalte),
+                                 (zeile, spalte))
+
+            sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+    def pruefe_brett(self, bild, brett):
+        """The "3x3" board as the X11 tests see it: its frame, the cells' fill and lines, and the
+        small symbols of an empty cell."""
+        s = brett.s
+        seite = (9 * ZELLE + 2 * RAHMEN) * s
+        self.assertEqual((brett.x1 - brett.x0, brett.y1 - brett.y0), (seite, seite))
+        self.assertGreaterEqual(brett.x0, 158 * s)  # right of the left panel and its margin
+        for zeile in range(9):
+            for spalte in range(9):
+                zx, zy = brett.zelle_links_oben(zeile, spalte)
+                mitte = brett.zelle // 2
+                self.assertEqual(bild.farbe(zx + 3 * s, zy + 3 * s), HELLBLAU, (zeile, spalte))
+                if spalte < 8:
+                    self.assertEqual(bild.farbe(zx + brett.zelle - 1, zy + mitte), DUNKELROT, (zeile, spalte))
+                    self.assertEqual(bild.farbe(zx + brett.zelle, zy + mitte),
+                                     DUNKELROT if spalte % 3 == 2 else HELLBLAU, (zeile, spalte))
+                if zeile < 8:
+                    self.assertEqual(bild.farbe(zx + mitte, zy + brett.zelle - 1), DUNKELROT, (zeile, spalte))
+                    self.assertEqual(bild.farbe(zx + mitte, zy + brett.zelle),
+                                     DUNKELROT if zeile % 3 == 2 else HELLBLAU, (zeile, spalte))
+        x0, y0, x1, y1 = brett.zellrechteck(0, 0)
+        q = QUADRAT * s
+        for ex, ey in ((x0, y0), (x1 - q, y0), (x0, y1 - q), (x1 - q, y1 - q)):
+            self.assertGreater(bild.zaehle(ex, ey, ex + q, ey + q, dunkel), 0, (ex, ey))
+
+    def test_app_id_und_schliessen_durch_sway(self):
+        ordner = ordner_fuer(self, BILDER)
+        with Sway(2560, 1800, 2) as sway, Eingabe(EINGABE, sway), \
+                Programm([PROGRAMM], sway.umgebung(), ordner) as programm:
+            fenster = sway.warte_auf_fenster(programm)
+            sway.bildschirmfoto(os.path.join(ordner, "offen.png"))
+            self.assertEqual(fenster["app_id"], APP_ID)
+            self.assertEqual(fenster["name"], "Sudoku")
+            # The compositor asks the window to close (xdg_toplevel's close), as a close button does.
+            sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+            self.assertEqual(programm.stdout(), "")
+
+
+def unterschied(a, b, bereich, pfad):
+    """Where two screenshots differ within bereich (x0, y0, x1, y1): None if nowhere; else the
+    count of differing pixels, their bounding box and the largest channel difference, with a picture
+    at pfad: differing pixels red, the rest of bereich pale."""
+    x0, y0, x1, y1 = bereich
+    breite = x1 - x0
+    blass = bytes(255 - (255 - wert) // 4 for wert in range(256))
+    bild = bytearray(a.rechteck(*bereich).translate(blass))
+    anders = []
+    groesste = 0
+    for y in range(y0, y1):
+        za, zb = a.rechteck(x0, y, x1, y + 1), b.rechteck(x0, y, x1, y + 1)
+        if za == zb:
+            continue
+        for i in range(0, 3 * breite, 3):
+            if za[i:i + 3] != zb[i:i + 3]:
+                anders.append((x0 + i // 3, y))
+                groesste = max(groesste, *(abs(za[i + k] - zb[i + k]) for k in range(3)))
+                stelle = 3 * ((y - y0) * breite) + i
+                bild[stelle:stelle + 3] = b"\xff\x00\x00"
+    if not anders:
+        return None
+    ppm = f"P6 {breite} {y1 - y0} 255\n".encode() + bytes(bild)
+    subprocess.run(["convert", "ppm:-", pfad], input=ppm, check=True, timeout=WARTEZEIT)
+    xs = [p[0] for p in anders]
+    ys = [p[1] for p in anders]
+    return {"pixel": len(anders), "umriss": (min(xs), min(ys), max(xs) + 1, max(ys) + 1), "groesste": groesste,
+            "erste": anders[:5]}
+
+
+class GleichWieX11Test(unittest.TestCase):
+    """The same steps on sway at an output scale and on Xvfb at the matching Xft.dpi, the window the
+    same size in points: the board must come out the same, pixel for pixel. Text rasterised at the
+    real pixel size on both is; text rasterised at one scale and stretched by the compositor to the
+    other is not."""
+
+    FAELLE = [
+        # name, output scale, Xft.dpi, screen in physical pixels
+        ("skalierung-2", 2, 192, (2560, 1800)),
+        ("skalierung-1.5", 1.5, 144, (2400, 1800)),
+    ]
+
+    def test_brett_wie_unter_x11(self):
+        bilder = ordner_fuer(self, BILDER)
+        for name, s, dpi, (breite, hoehe) in self.FAELLE:
+            with self.subTest(name):
+                wayland, x11 = (os.path.join(bilder, name, seite) for seite in ("wayland", "x11"))
+                os.makedirs(wayland)
+                os.makedirs(x11)
+                with Sway(breite, hoehe, s) as sway, Eingabe(EINGABE, sway) as eingabe, \
+                        Programm([PROGRAMM], sway.umgebung(), wayland) as programm:
+                    sway.warte_auf_fenster(programm)
+                    w_bild, w_brett = self.ablauf(Ablauf(sway, eingabe, s, wayland))
+                    sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
+                    self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+                with XServer(breite, hoehe, dpi) as x, Programm([PROGRAMM], x.umgebung(), x11) as programm:
+                    fenster = programm.warte_auf_fenster(x)
+                    x.xdotool("windowmove", "--sync", str(fenster), "0", "0")
+                    x.xdotool("windowsize", "--sync", str(fenster), str(breite), str(hoehe))
+                    self.assertEqual(x.fenster_geometrie(fenster), (0, 0, breite, hoehe))
+                    x_bild, x_brett = self.ablauf(Ablauf(x, XTreiber(x), s, x11))
+
+                brett = (x_brett.x0, x_brett.y0, x_brett.x1, x_brett.y1)
+                self.assertEqual((w_brett.x0, w_brett.y0, w_brett.x1, w_brett.y1), brett)
+                pfad = os.path.join(bilder, name, "unterschied.png")
+                befund = unterschied(w_bild, x_bild, brett, pfad)
+                self.assertIsNone(befund, f"the board {brett} differs from X11's: {befund} (picture: {pfad})")
+
+    def ablauf(self, ablauf):
+        """Start, clicks, keys; the last screenshot and the board found in it."""
+        start, brett = ablauf.start()
+        leer = innen(start, brett, 0, 0)
+        ablauf.klicks(brett, leer)
+        bild = ablauf.tasten(brett)
+        self.assertEqual(innen(bild, brett, 0, 1), innen(bild, brett, 0, 2), "the keys did not enter the 8")
+        return bild, brett
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programm", required=True)
+    parser.add_argument("--bilder", required=True)
+    parser.add_argument("--eingabe", help="the virtual input client; without it the tests are skipped")
+    argumente, rest = parser.parse_known_args()
+    fehlt = [befehl for befehl in ("sway", "swaymsg", "grim") if shutil.which(befehl) is None]
+    if argumente.eingabe is None or not os.access(argumente.eingabe, os.X_OK):
+        fehlt.append("wayland_eingabe (built where wayland-client, wayland-scanner, xkbcommon and the "
+                     "virtual pointer and keyboard protocols are found)")
+    if fehlt:
+        print("skipped, missing: " + ", ".join(fehlt))
+        sys.exit(77)
+    modul = sys.modules[__name__]
+    modul.PROGRAMM = os.path.abspath(argumente.programm)
+    modul.EINGABE = os.path.abspath(argumente.eingabe)
+    modul.BILDER = os.path.abspath(argumente.bilder)
+    aufraeumen_bei_sigterm()
+    unittest.main(module=modul, argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
