@@ -42,8 +42,10 @@ fi
 if [ "$codename" = "trixie" ] || [ "$version_id" = "13" ]; then
     # GLFW 3.4 opens windows on Wayland too: a headless compositor and its screenshot tool for
     # the Wayland end-to-end tests, and what a small virtual pointer and keyboard client for
-    # them is built with (the client library, the protocols, and xkbcommon for its keymap).
-    PAKETE+=(sway grim libwayland-dev wayland-protocols libxkbcommon-dev)
+    # them is built with (the client library, xkbcommon for its keymap, and the two protocols'
+    # XML files, which Debian ships only inside these two Rust crates' sources).
+    PAKETE+=(sway grim libwayland-dev libxkbcommon-dev librust-wayland-protocols-wlr-dev
+        librust-wayland-protocols-misc-dev)
 else
     # The Debian 13 part of the tests (scripts/debian13.sh) runs in a Debian 13 root made here.
     PAKETE+=(debootstrap)
