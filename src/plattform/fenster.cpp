@@ -544,6 +544,7 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
     }
 
     std::vector<Rechteck> bereiche; // none: the whole window
+    bool nochmal = false;           // shown at a new size: once more, whole
     if (gezeigt_.leer())
     {
         teilbild_->erstes_bild(daten, groessen_.framebuffer, klarfarbe);
@@ -569,9 +570,13 @@ bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
         {
             bereiche.clear();
         }
-        teilbild_->zeigen(bereiche);
+        nochmal = teilbild_->zeigen(bereiche);
     }
     ganz_zeigen_ = false;
+    if (nochmal)
+    {
+        ganz_zeigen();
+    }
     gezeigt_.uebernehmen(bild);
     if (nach_dem_zeigen_)
     {

@@ -357,15 +357,19 @@ void Teilbild::erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, Im
 
 // --- Showing -------------------------------------------------------------------------------
 
-void Teilbild::zeigen(std::span<const Rechteck> bereiche)
+bool Teilbild::zeigen(std::span<const Rechteck> bereiche)
 {
+    // The window system learns the back buffer's new size at a swap: until then a picture at a
+    // new size is drawn or copied into a buffer of the old one.
+    const bool neue_groesse = neue_groesse_;
+    neue_groesse_ = false;
     if (!im_rueckpuffer())
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        if (schaden_tauschen_ != nullptr && !bereiche.empty() && !neue_groesse_)
+        if (schaden_tauschen_ != nullptr && !bereiche.empty() && !neue_groesse)
         {
             schaden_.clear();
             for (const Rechteck& r : bereiche)
@@ -373,27 +377,23 @@ void Teilbild::zeigen(std::span<const Rechteck> bereiche)
                 schaden_.insert(schaden_.end(), {r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0});
             }
             schaden_tauschen_(egl_anzeige_, egl_flaeche_, schaden_.data(), static_cast<int>(bereiche.size()));
-            return;
+            return false;
         }
         glfwSwapBuffers(fenster_);
-        neue_groesse_ = false;
-        return;
+        return neue_groesse;
     }
-    if (neue_groesse_)
+    if (neue_groesse)
     {
-        // The window system learns a back buffer's new size at a swap; a copy before it would
-        // be sized as the old one.
         glfwSwapBuffers(fenster_);
-        neue_groesse_ = false;
         rueckpuffer_unbekannt_ = true;
-        return;
+        return true;
     }
     Display* anzeige = glfwGetX11Display();
     const GLXWindow fenster = glfwGetGLXWindow(fenster_);
     if (bereiche.empty())
     {
         teil_kopieren_(anzeige, fenster, 0, 0, breite_, hoehe_);
-        return;
+        return false;
     }
     const auto kopieren = [&](const Rechteck& r)
     { teil_kopieren_(anzeige, fenster, r.x0, bild_hoehe_ - r.y1, r.x1 - r.x0, r.y1 - r.y0); };
@@ -411,10 +411,11 @@ void Teilbild::zeigen(std::span<const Rechteck> bereiche)
     if (umriss.flaeche() <= summe + SPIELRAUM)
     {
         kopieren(umriss);
-        return;
+        return false;
     }
     for (const Rechteck& r : bereiche)
     {
         kopieren(r);
     }
+    return false;
 }

@@ -53,8 +53,10 @@ class Teilbild
     void erstes_bild(ImDrawData& daten, std::array<int, 2> framebuffer, ImVec4 klarfarbe);
 
     // Puts the kept picture on the screen: only the rectangles (none: all of it) where the back
-    // buffer keeps it, else all of it with a buffer swap that names them.
-    void zeigen(std::span<const Rechteck> bereiche);
+    // buffer keeps it, else all of it with a buffer swap that names them. True when the picture
+    // was the first at a new size, which the window system may have shown cut to the old one:
+    // it must be drawn and shown whole once more.
+    bool zeigen(std::span<const Rechteck> bereiche);
 
     Zeigeweg weg() const { return im_rueckpuffer() ? Zeigeweg::Teilkopie : Zeigeweg::Bildpuffer; }
     // Whether a swap names the changed rectangles (EGL's swap with damage).
