@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bau="${1:-build}"
-protokoll="$PWD/$bau/valgrind-programm.txt"
+protokoll="$(realpath "$bau")/valgrind-programm.txt"
 beginn=$SECONDS
 status=0
 python3 scripts/start_und_ende.py -- valgrind --tool=memcheck --leak-check=full \
