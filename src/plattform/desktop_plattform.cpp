@@ -20,7 +20,7 @@ unsigned long x11_fenster(GLFWwindow* fenster)
 } // namespace
 
 DesktopPlattform::DesktopPlattform(Fenster& fenster)
-    : fenster_(fenster), dialoge_(x11_fenster(fenster.glfw()))
+    : fenster_(fenster), dialoge_(x11_fenster(fenster.glfw()), [&fenster] { fenster.waehrend_dialog(); })
 {
 }
 

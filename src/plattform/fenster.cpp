@@ -236,14 +236,19 @@ void Fenster::schliessen()
     wecken();
 }
 
+void Fenster::waehrend_dialog()
+{
+    verwerfen_ = true;
+    glfwPollEvents();
+    verwerfen_ = false;
+}
+
 void Fenster::eingaben_verwerfen()
 {
     // Everything the window received while the dialog was open is waiting in GLFW's connection
     // now; reading it here, in the middle of the frame, only queues it (rueckrufe_setzen), and
     // what comes after the dialog is kept.
-    verwerfen_ = true;
-    glfwPollEvents();
-    verwerfen_ = false;
+    waehrend_dialog();
     // The frame that opened the dialog still shows what led to it (an open menu), and what the
     // window showed may be lost under the dialog: another frame, shown whole.
     ganz_zeigen();

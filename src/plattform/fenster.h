@@ -54,6 +54,9 @@ class Fenster
     // A modal dialog was open: presses, keys and wheel turns that reached the window meanwhile are
     // dropped instead of acting once the dialog has gone, and the next frame is shown whole.
     void eingaben_verwerfen();
+    // While a modal dialog is open: reads the window's events, dropping presses, keys and wheel
+    // turns as eingaben_verwerfen() does.
+    void waehrend_dialog();
 
     GLFWwindow* glfw() const { return fenster_; }
     const Teilbild& teilbild() const { return *teilbild_; }

@@ -60,6 +60,8 @@ struct Gtk
     decltype(&g_signal_add_emission_hook) signal_add_emission_hook;
     decltype(&g_signal_remove_emission_hook) signal_remove_emission_hook;
     decltype(&g_value_get_object) value_get_object;
+    decltype(&g_timeout_add) timeout_add;
+    decltype(&g_source_remove) source_remove;
 };
 
 template <typename Funktion> bool nachschlagen(void* bibliothek, const char* name, Funktion& funktion)
@@ -123,7 +125,9 @@ const Gtk* gtk_laden()
         nachschlagen(bibliothek, "g_signal_lookup", gtk.signal_lookup) &&
         nachschlagen(bibliothek, "g_signal_add_emission_hook", gtk.signal_add_emission_hook) &&
         nachschlagen(bibliothek, "g_signal_remove_emission_hook", gtk.signal_remove_emission_hook) &&
-        nachschlagen(bibliothek, "g_value_get_object", gtk.value_get_object);
+        nachschlagen(bibliothek, "g_value_get_object", gtk.value_get_object) &&
+        nachschlagen(bibliothek, "g_timeout_add", gtk.timeout_add) &&
+        nachschlagen(bibliothek, "g_source_remove", gtk.source_remove);
     return alle ? &gtk : nullptr;
 }
 
@@ -251,6 +255,39 @@ class AmSpielfenster
     gulong haken_ = 0;
 };
 
+// While it lives, nebenher runs every 50 ms from GTK's loop, which the open dialog runs.
+class Nebenher
+{
+  public:
+    Nebenher(const Gtk& gtk, const std::function<void()>& nebenher) : gtk_(gtk), nebenher_(nebenher)
+    {
+        if (nebenher_)
+        {
+            quelle_ = gtk.timeout_add(50, &Nebenher::rufen, this);
+        }
+    }
+    ~Nebenher()
+    {
+        if (quelle_ != 0)
+        {
+            gtk_.source_remove(quelle_);
+        }
+    }
+    Nebenher(const Nebenher&) = delete;
+    Nebenher& operator=(const Nebenher&) = delete;
+
+  private:
+    static gboolean rufen(gpointer daten)
+    {
+        static_cast<const Nebenher*>(daten)->nebenher_();
+        return TRUE;
+    }
+
+    const Gtk& gtk_;
+    const std::function<void()>& nebenher_;
+    guint quelle_ = 0;
+};
+
 std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long eltern,
                                                    GtkFileChooserAction aktion,
                                                    const DateiDialogEinstellungen& dialog)
@@ -315,6 +352,7 @@ std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinste
     {
         return std::nullopt;
     }
+    const Nebenher nebenher(*gtk, nebenher_);
     return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
 }
 
@@ -325,6 +363,7 @@ std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEins
     {
         return std::nullopt;
     }
+    const Nebenher nebenher(*gtk, nebenher_);
     return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
 }
 
@@ -336,6 +375,7 @@ bool GtkDialoge::frage_ja_nein(const std::string& frage)
         return false;
     }
     const AmSpielfenster gebunden(*gtk, eltern_);
+    const Nebenher nebenher(*gtk, nebenher_);
     GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                                 GTK_BUTTONS_NONE, "%s", frage.c_str());
     gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
@@ -358,6 +398,7 @@ void GtkDialoge::meldung(const std::string& text)
         return;
     }
     const AmSpielfenster gebunden(*gtk, eltern_);
+    const Nebenher nebenher(*gtk, nebenher_);
     GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
                                                 GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");

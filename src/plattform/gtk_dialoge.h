@@ -9,6 +9,7 @@
 #include "view/plattform.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,13 @@ class GtkDialoge
 {
   public:
     // eltern: the game window's X11 id, which every dialog is transient for and modal to;
-    // 0 where the game window is no X11 window.
-    explicit GtkDialoge(unsigned long eltern = 0) : eltern_(eltern) {}
+    // 0 where the game window is no X11 window. nebenher, if given, runs every 50 ms while a
+    // dialog is open: the game window reads its events meanwhile, so that the display server
+    // never holds them up for it (a Wayland compositor drops a client whose events pile up).
+    explicit GtkDialoge(unsigned long eltern = 0, std::function<void()> nebenher = {})
+        : eltern_(eltern), nebenher_(std::move(nebenher))
+    {
+    }
 
     // One existing file.
     std::optional<std::filesystem::path> oeffnen(const DateiDialogEinstellungen& dialog);
@@ -30,4 +36,5 @@ class GtkDialoge
 
   private:
     unsigned long eltern_;
+    std::function<void()> nebenher_;
 };

@@ -119,11 +119,16 @@ class Sitzung:
         self.test.assertEqual(len(woerter), 3, f"menu bar words: {woerter}")
         return woerter
 
+    def streifen(self, menue):
+        """A strip just below a menu's word, inside its pop-up while it is open."""
+        wort = self.woerter[menue]
+        return (wort[0], self.fy + 22, wort[0] + 60, self.fy + 40)
+
     def menue_oeffnen(self, menue, name):
         """Clicks a menu ("Datei" 0, "Ansicht" 1, "Hilfe" 2) and waits for its pop-up."""
         wort = self.woerter[menue]
         vorher = self.foto(f"vor-{name}")
-        streifen = (wort[0], self.fy + 22, wort[0] + 60, self.fy + 40)
+        streifen = self.streifen(menue)
         self.x.klicken((wort[0] + wort[1]) // 2, self.fy + 10)
         offen = self.foto(name, lambda b: b.rechteck(*streifen) != vorher.rechteck(*streifen))
         self.test.assertNotEqual(offen.rechteck(*streifen), vorher.rechteck(*streifen), f"menu {name} did not open")
@@ -365,7 +370,11 @@ class DateiDialogTest(unittest.TestCase):
             s.dialog_tippen(dialog, "ctrl+l", text="spiel.pzlx", name="oeffnen-dialog")
             s.warte_dialog_zu(dialog, "no spiel.pzlx in the folder it started in")
             s.zeiger_weg()
-            geladen = s.foto("geladen", lambda b: b.umriss(DUNKELROT) == brett and b.rechteck(*brett) == brettbild)
+            # The board loaded, and the menu that opened the dialog closed: the frame the dialog
+            # returned in still shows it, the next one no more.
+            geladen = s.foto("geladen", lambda b: b.umriss(DUNKELROT) == brett and b.rechteck(*brett) == brettbild
+                             and b.rechteck(*s.streifen(0)) == gefuellt.rechteck(*s.streifen(0)))
+            self.assertEqual(geladen.rechteck(*s.streifen(0)), gefuellt.rechteck(*s.streifen(0)), "menu still open")
             self.assertEqual(s.brett(geladen), brett)
             for (zeile, spalte) in EINTRAEGE:
                 self.assertTrue(s.gefuellt(geladen, s.zellrechteck(brett, zeile, spalte)), (zeile, spalte))
