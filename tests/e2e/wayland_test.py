@@ -32,10 +32,11 @@ BILDER = None
 
 APP_ID = "de.sudoku_spiel.Sudoku"  # the desktop entry's id
 
-# Places in the left panel below its widgets, in points: nothing there reacts to the pointer, and
-# the pointer's image, which grim's screenshots show, stays off the board.
-ABSEITS = (40, 860)
-ABSEITS_2 = (40, 800)
+# Places in the left panel below its widgets, in points: nothing there reacts to the pointer, the
+# pointer's image, which grim's screenshots show, stays off the board, and both lie inside the
+# window also at its first size (864 x 584 points), before the compositor has tiled it.
+ABSEITS = (40, 500)
+ABSEITS_2 = (40, 450)
 
 # The keys typed after the click on the 5 of cell (0, 0), which keeps the focus on that cell:
 # to the 4 of cell (0, 1), Space enters it, Space empties it again (the focus stays on the square
@@ -51,6 +52,12 @@ def ohne_hover(bild):
         return False
     pixel = bild.rechteck(*umriss)
     return not any(m.start() % 3 == 0 for m in re.finditer(re.escape(bytes(HOVERGRAU)), pixel))
+
+
+def gezeigt(bild, punkt, s):
+    """Whether the square around punkt is drawn as under the pointer; looked at above and left of
+    punkt, beside the pointer's image."""
+    return bild.farbe(round(punkt[0] - 6 * s), round(punkt[1] - 6 * s)) == HOVERGRAU
 
 
 def innen(bild, brett, zeile, spalte):
@@ -74,8 +81,12 @@ class Ablauf:
         self.abseits = (round(ABSEITS[0] * s), round(ABSEITS[1] * s))
         self.abseits_2 = (round(ABSEITS_2[0] * s), round(ABSEITS_2[1] * s))
 
-    def bild(self, name, bedingung):
-        return self.server.warte_auf_bild(os.path.join(self.ordner, name), bedingung)
+    def bild(self, name, bedingung, was):
+        """The screenshot once bedingung holds; fails with was if it does not within the wait."""
+        bild = self.server.warte_auf_bild(os.path.join(self.ordner, name), bedingung)
+        if not bedingung(bild):
+            raise AssertionError(f"{was} (screenshot: {os.path.join(self.ordner, name)})")
+        return bild
 
     def quadrat(self, brett, zeile, spalte, symbol):
         """The middle of a symbol's square in an empty "3x3" cell."""
@@ -83,10 +94,24 @@ class Ablauf:
         q = QUADRAT * self.s
         return (round(x0 + ((symbol - 1) % 3 + 0.5) * q), round(y0 + ((symbol - 1) // 3 + 0.5) * q))
 
+    def zeigen(self, punkt):
+        """The pointer to punkt and one pixel on. GLFW 3.4 on Wayland takes the pointer's position
+        from motion only, not from its entering the window, which is all that a pointer put
+        straight into the window sends."""
+        self.treiber.zeiger_nach(*punkt)
+        self.treiber.zeiger_nach(punkt[0] + 1, punkt[1])
+
     def start(self):
+        """The board, the program aware of the pointer (a square it is moved onto is drawn under
+        it), then nothing under the pointer; and the pixels of an empty cell."""
+        brett = Brett(self.bild("0-brett.png", lambda b: b.umriss(DUNKELROT) is not None, "no board"), self.s)
+        quadrat = self.quadrat(brett, 8, 8, 5)
+        self.zeigen(quadrat)
+        self.bild("0-zeiger.png", lambda b: gezeigt(b, quadrat, self.s), "the square under the pointer is not shown so")
         self.treiber.zeiger_nach(*self.abseits)
-        bild = self.bild("1-start.png", ohne_hover)
-        return bild, Brett(bild, self.s)
+        bild = self.bild("1-start.png", ohne_hover, "a square is still shown under the pointer")
+        brett = Brett(bild, self.s)
+        return bild, brett, innen(bild, brett, 0, 0)
 
     def klicks(self, brett, leer):
         """The 8 into cell (0, 2), the 5 into cell (0, 0); returns the screenshot with the pointer
@@ -95,14 +120,16 @@ class Ablauf:
             self.treiber.klicken(*self.quadrat(brett, zeile, spalte, symbol))
         self.treiber.zeiger_nach(*self.abseits)
         return self.bild("2-nach-klicks.png", lambda b: ohne_hover(b) and innen(b, brett, 0, 0) != leer
-                         and innen(b, brett, 0, 2) != leer)
+                         and innen(b, brett, 0, 2) != leer, "the clicks did not fill cells (0, 0) and (0, 2)")
 
-    def tasten(self, brett):
+    def tasten(self, brett, leer):
         """TASTEN at once, then the pointer moved within the panel; returns the screenshot once cell
-        (0, 1) shows what the reference shows."""
+        (0, 1) shows the reference 8 of cell (0, 2)."""
         self.treiber.tasten(*TASTEN)
         self.treiber.zeiger_nach(*self.abseits_2)
-        return self.bild("3-nach-tasten.png", lambda b: innen(b, brett, 0, 1) == innen(b, brett, 0, 2))
+        return self.bild("3-nach-tasten.png",
+                         lambda b: innen(b, brett, 0, 2) != leer and innen(b, brett, 0, 1) == innen(b, brett, 0, 2),
+                         "the keys did not enter the 8 into cell (0, 1)")
 
 
 class XTreiber:
@@ -132,15 +159,14 @@ class FensterTest(unittest.TestCase):
         ordner = ordner_fuer(self, BILDER)
         with Sway(2560, 1800, s) as sway, Eingabe(EINGABE, sway) as eingabe, \
                 Programm([PROGRAMM], sway.umgebung(), ordner) as programm:
-            fenster = sway.warte_auf_fenster(programm)
             # Tiled without a border, the window is the whole output, in points.
-            self.assertEqual(fenster["rect"], {"x": 0, "y": 0, "width": 1280, "height": 900})
+            fenster = sway.warte_auf_fenster(programm, (1280, 900))
+            self.assertEqual((fenster["rect"]["x"], fenster["rect"]["y"]), (0, 0))
             ablauf = Ablauf(sway, eingabe, s, ordner)
-            vorher, brett = ablauf.start()
+            vorher, brett, leer = ablauf.start()
             self.pruefe_brett(vorher, brett)
 
             x0, y0, x1, y1 = brett.zellrechteck(0, 0)
-            leer = innen(vorher, brett, 0, 0)
             fern = brett.zellrechteck(8, 8)
 
             # A reference 8 in cell (0, 2), entered with the pointer: the keys below must leave
@@ -241,6 +267,51 @@ class FensterTest(unittest.TestCase):
             self.assertEqual(programm.stdout(), "")
 
 
+class ZurueckkommenTest(unittest.TestCase):
+    """A click that comes with the pointer's return into the window, before any motion inside it.
+    On Wayland the return brings only the pointer's entering the window, which carries where; GLFW
+    3.4 passes on the entering without the position. The click must not act where the pointer was
+    before it left."""
+
+    # A floating window smaller than the output, so that the pointer can leave it.
+    REGEL = ('for_window [app_id="^de\\.sudoku_spiel\\.Sudoku$"] '
+             "floating enable, resize set 1000 850, move position 0 0")
+    DRAUSSEN = (2300, 1700)  # physical pixels, right of and below the window
+
+    def test_klick_gleich_nach_dem_zurueckkommen(self):
+        s = 2
+        ordner = ordner_fuer(self, BILDER)
+        with Sway(2560, 1800, s, [self.REGEL]) as sway, Eingabe(EINGABE, sway) as eingabe, \
+                Programm([PROGRAMM], sway.umgebung(), ordner) as programm:
+            sway.warte_auf_fenster(programm, (1000, 850))
+            ablauf = Ablauf(sway, eingabe, s, ordner)
+            _, brett, leer = ablauf.start()
+            vorher = ablauf.quadrat(brett, 0, 2, 8)
+            ablauf.zeigen(vorher)
+            ablauf.bild("2-ueber-0-2.png", lambda b: gezeigt(b, vorher, s), "the square under the pointer is not shown so")
+            eingabe.zeiger_nach(*self.DRAUSSEN)
+            ablauf.bild("3-draussen.png", ohne_hover, "a square is still shown under the pointer after it left")
+            # Straight back in onto the 8 of cell (0, 4), and the click at once.
+            eingabe.klicken(*ablauf.quadrat(brett, 0, 4, 8))
+            # Then a click after a motion inside: once its 8 shows, the click before it has been
+            # handled too.
+            danach = ablauf.quadrat(brett, 0, 6, 8)
+            ablauf.zeigen(danach)
+            eingabe.klicken(*danach)
+            eingabe.zeiger_nach(*ablauf.abseits)
+            ende = ablauf.bild("4-ende.png", lambda b: ohne_hover(b) and innen(b, brett, 0, 6) != leer,
+                               "the click after a motion inside did not enter its 8")
+            self.assertEqual(innen(ende, brett, 0, 2), leer,
+                             "the click on cell (0, 4) right after the pointer came back acted on cell (0, 2), "
+                             "where the pointer had left the window")
+            # Cell (0, 4) shows the 8 (the click found its place) or stays empty (it was dropped).
+            self.assertIn(innen(ende, brett, 0, 4), (leer, innen(ende, brett, 0, 6)))
+            for spalte in (0, 1, 3, 5, 7, 8):
+                self.assertEqual(innen(ende, brett, 0, spalte), leer, spalte)
+            sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+
 def unterschied(a, b, bereich, pfad):
     """Where two screenshots differ within bereich (x0, y0, x1, y1): None if nowhere; else the
     count of differing pixels, their bounding box and the largest channel difference, with a picture
@@ -292,7 +363,7 @@ class GleichWieX11Test(unittest.TestCase):
                 os.makedirs(x11)
                 with Sway(breite, hoehe, s) as sway, Eingabe(EINGABE, sway) as eingabe, \
                         Programm([PROGRAMM], sway.umgebung(), wayland) as programm:
-                    sway.warte_auf_fenster(programm)
+                    sway.warte_auf_fenster(programm, sway.ausgabe_in_punkten())
                     w_bild, w_brett = self.ablauf(Ablauf(sway, eingabe, s, wayland))
                     sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
                     self.assertEqual(programm.warte_ende(), 0, programm.stderr())
@@ -311,12 +382,9 @@ class GleichWieX11Test(unittest.TestCase):
 
     def ablauf(self, ablauf):
         """Start, clicks, keys; the last screenshot and the board found in it."""
-        start, brett = ablauf.start()
-        leer = innen(start, brett, 0, 0)
+        _, brett, leer = ablauf.start()
         ablauf.klicks(brett, leer)
-        bild = ablauf.tasten(brett)
-        self.assertEqual(innen(bild, brett, 0, 1), innen(bild, brett, 0, 2), "the keys did not enter the 8")
-        return bild, brett
+        return ablauf.tasten(brett, leer), brett
 
 
 def main():

@@ -32,10 +32,11 @@ xwayland disable
 class Sway:
     """sway on one headless output of breite x hoehe physical pixels at the given scale."""
 
-    def __init__(self, breite=2560, hoehe=1800, skalierung=2):
+    def __init__(self, breite=2560, hoehe=1800, skalierung=2, regeln=()):
         self.breite = breite
         self.hoehe = hoehe
         self.skalierung = skalierung
+        self.regeln = list(regeln)  # further lines of sway's configuration
         self.prozess = None
         self.laufzeit = None
         self.home = None
@@ -50,6 +51,7 @@ class Sway:
         konfiguration = os.path.join(self.home, "sway.conf")
         with open(konfiguration, "w") as datei:
             datei.write(SWAY_KONFIGURATION.format(breite=self.breite, hoehe=self.hoehe, skalierung=self.skalierung))
+            datei.writelines(regel + "\n" for regel in self.regeln)
         env = self._heim(umgebung_ohne_anzeige(self.laufzeit))
         env.update({"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"})
         self.log = open(os.path.join(self.home, "sway.log"), "w+b")
@@ -155,17 +157,25 @@ class Sway:
             offen.extend(knoten.get("floating_nodes", []))
         return None
 
-    def warte_auf_fenster(self, programm, wartezeit=WARTEZEIT):
-        """The node of the program's window once sway shows it."""
+    def warte_auf_fenster(self, programm, groesse=None, wartezeit=WARTEZEIT):
+        """The node of the program's window once sway shows it, and with groesse (width, height in
+        points) once it has that size: a window first shows at the size it asked for, and is
+        tiled a moment later. A failure names the last node seen."""
         ende = time.monotonic() + wartezeit
+        knoten = None
         while time.monotonic() < ende:
             if programm.prozess.poll() is not None:
                 raise RuntimeError(f"program ended with {programm.prozess.returncode}: {programm.stderr()}")
             knoten = self.fenster_von(programm.prozess.pid)
-            if knoten is not None and knoten.get("visible"):
+            if (knoten is not None and knoten.get("visible")
+                    and (groesse is None or (knoten["rect"]["width"], knoten["rect"]["height"]) == tuple(groesse))):
                 return knoten
             time.sleep(0.05)
-        raise RuntimeError("window did not appear")
+        raise RuntimeError(f"window did not appear{'' if groesse is None else f' at {groesse}'}: {knoten}")
+
+    def ausgabe_in_punkten(self):
+        """The output's size in points: what a tiled window without border gets."""
+        return round(self.breite / self.skalierung), round(self.hoehe / self.skalierung)
 
     def bildschirmfoto(self, pfad):
         """The whole output in physical pixels, written to pfad and returned as a Bild."""
