@@ -49,11 +49,13 @@ static void global_neu(void* daten, struct wl_registry* registry, uint32_t name,
     }
     else if (strcmp(schnittstelle, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
     {
-        g->zeiger_verwaltung = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+        g->zeiger_verwaltung =
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     }
     else if (strcmp(schnittstelle, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
     {
-        g->tastatur_verwaltung = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
+        g->tastatur_verwaltung =
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
     }
 }
 
@@ -127,7 +129,8 @@ static void taste(struct tastatur* t, xkb_keycode_t code, int unten)
                                 unten ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     if (xkb_state_update_key(t->zustand, code, unten ? XKB_KEY_DOWN : XKB_KEY_UP) != 0)
     {
-        zwp_virtual_keyboard_v1_modifiers(t->geraet, xkb_state_serialize_mods(t->zustand, XKB_STATE_MODS_DEPRESSED),
+        zwp_virtual_keyboard_v1_modifiers(t->geraet,
+                                          xkb_state_serialize_mods(t->zustand, XKB_STATE_MODS_DEPRESSED),
                                           xkb_state_serialize_mods(t->zustand, XKB_STATE_MODS_LATCHED),
                                           xkb_state_serialize_mods(t->zustand, XKB_STATE_MODS_LOCKED),
                                           xkb_state_serialize_layout(t->zustand, XKB_STATE_LAYOUT_EFFECTIVE));
@@ -207,7 +210,8 @@ static int tasten_senden(struct tastatur* t, char* worte)
 static void knopf(struct zwlr_virtual_pointer_v1* zeiger, int unten)
 {
     zwlr_virtual_pointer_v1_button(zeiger, jetzt_ms(), BTN_LEFT,
-                                   unten ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+                                   unten ? WL_POINTER_BUTTON_STATE_PRESSED
+                                         : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(zeiger);
 }
 
@@ -227,7 +231,8 @@ int main(void)
     wl_display_roundtrip(anzeige);
     if (g.sitz == NULL || g.zeiger_verwaltung == NULL || g.tastatur_verwaltung == NULL)
     {
-        fprintf(stderr, "wayland_eingabe: the compositor offers no seat, virtual pointer or virtual keyboard\n");
+        fprintf(stderr,
+                "wayland_eingabe: the compositor offers no seat, virtual pointer or virtual keyboard\n");
         return 1;
     }
 
@@ -258,8 +263,8 @@ int main(void)
         {
             continue;
         }
-        if (strcmp(befehl, "zeiger") == 0 && sscanf(zeile + gelesen, "%u %u %u %u", &x, &y, &breite, &hoehe) == 4 &&
-            breite > 0 && hoehe > 0)
+        if (strcmp(befehl, "zeiger") == 0 &&
+            sscanf(zeile + gelesen, "%u %u %u %u", &x, &y, &breite, &hoehe) == 4 && breite > 0 && hoehe > 0)
         {
             // Whole units of the box: a box in physical pixels of a scaled output reaches half points.
             zwlr_virtual_pointer_v1_motion_absolute(zeiger, jetzt_ms(), x, y, breite, hoehe);
