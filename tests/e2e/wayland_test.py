@@ -314,8 +314,8 @@ class ZurueckkommenTest(unittest.TestCase):
 
 def unterschied(a, b, bereich, pfad):
     """Where two screenshots differ within bereich (x0, y0, x1, y1): None if nowhere; else the
-    count of differing pixels, their bounding box and the largest channel difference, with a picture
-    at pfad: differing pixels red, the rest of bereich pale."""
+    count of differing pixels, their bounding box, the largest channel difference and the first
+    few. The picture at pfad shows bereich of a pale, differing pixels red (none: all pale)."""
     x0, y0, x1, y1 = bereich
     breite = x1 - x0
     blass = bytes(255 - (255 - wert) // 4 for wert in range(256))
@@ -332,10 +332,10 @@ def unterschied(a, b, bereich, pfad):
                 groesste = max(groesste, *(abs(za[i + k] - zb[i + k]) for k in range(3)))
                 stelle = 3 * ((y - y0) * breite) + i
                 bild[stelle:stelle + 3] = b"\xff\x00\x00"
-    if not anders:
-        return None
     ppm = f"P6 {breite} {y1 - y0} 255\n".encode() + bytes(bild)
     subprocess.run(["convert", "ppm:-", pfad], input=ppm, check=True, timeout=WARTEZEIT)
+    if not anders:
+        return None
     xs = [p[0] for p in anders]
     ys = [p[1] for p in anders]
     return {"pixel": len(anders), "umriss": (min(xs), min(ys), max(xs) + 1, max(ys) + 1), "groesste": groesste,
