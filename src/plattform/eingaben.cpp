@@ -13,6 +13,7 @@ void Eingaben::bewegt(ImVec2 punkt)
 {
     position_ = punkt;
     drinnen_ = true;
+    ort_bekannt_ = true;
     if constexpr (IMGUI_EREIGNISSE)
     {
         melde_zeiger(ImGui::GetIO(), punkt);
@@ -28,9 +29,10 @@ void Eingaben::verlassen()
     }
 }
 
-void Eingaben::betreten()
+void Eingaben::betreten(bool ort_folgt)
 {
     drinnen_ = true;
+    ort_bekannt_ = ort_folgt;
     if constexpr (IMGUI_EREIGNISSE)
     {
         melde_zeiger(ImGui::GetIO(), aktuell());
@@ -112,10 +114,7 @@ void Eingaben::vor_frame(ImGuiIO& io)
     const Aenderung aenderung = wartend_.front();
     wartend_.pop_front();
     anwenden(aenderung);
-    if (ImGui::IsMousePosValid(&aenderung.position))
-    {
-        melde_zeiger(io, aenderung.position);
-    }
+    melde_zeiger(io, aenderung.position); // nowhere, if the pointer was nowhere then
 }
 
 bool Eingaben::wartend() const

@@ -26,7 +26,10 @@ class Eingaben
     // where it was last reported.
     void bewegt(ImVec2 punkt);
     void verlassen();
-    void betreten();
+    // ort_folgt: GLFW reports the place where the pointer came in (or it is where it was last
+    // reported); otherwise the pointer is nowhere until its next motion, so that a click before
+    // it acts nowhere rather than where the pointer left.
+    void betreten(bool ort_folgt);
     // GLFW's codes and actions, as its callbacks report them; a held key's repeats are dropped
     // (ImGui repeats by itself).
     void knopf(int knopf, int aktion);
@@ -62,7 +65,7 @@ class Eingaben
         int aktion;
         int modifikatoren;
     };
-    ImVec2 aktuell() const { return drinnen_ ? position_ : ImVec2(-FLT_MAX, -FLT_MAX); }
+    ImVec2 aktuell() const { return drinnen_ && ort_bekannt_ ? position_ : ImVec2(-FLT_MAX, -FLT_MAX); }
     void einreihen(const Aenderung& aenderung);
     void anwenden(const Aenderung& aenderung);
 
@@ -70,5 +73,6 @@ class Eingaben
     ImVec2 position_{-FLT_MAX, -FLT_MAX}; // last reported
     // ... and still counts: no leaving since (moves outside come while a button is held)
     bool drinnen_ = false;
+    bool ort_bekannt_ = true;       // position_ is where the pointer is, when it is inside
     std::deque<Aenderung> wartend_; // ImGui 1.86 only
 };

@@ -342,7 +342,7 @@ void Fenster::rueckrufe_setzen()
                                    // Coming in, GLFW reports the position right after, if new.
                                    if (drinnen == GLFW_TRUE)
                                    {
-                                       von(w).eingaben_.betreten();
+                                       von(w).eingaben_.betreten(glfw_ort_beim_betreten());
                                    }
                                    else
                                    {

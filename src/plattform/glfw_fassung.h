@@ -22,6 +22,14 @@ inline bool glfw_x11()
 #endif
 }
 
+// Whether GLFW reports where the pointer comes into a window. X11 does (unless it is where it was
+// last reported); GLFW 3.4 on Wayland drops the place the compositor gives with the entering, and
+// the pointer's place is known again only from its next motion.
+inline bool glfw_ort_beim_betreten()
+{
+    return glfw_x11();
+}
+
 // The id a Wayland compositor matches with the desktop entry (icon and name in the dock), for the
 // next window created. X11 matches the window's class, which GLFW takes from its title.
 inline void glfw_app_id(const char* id)

@@ -179,6 +179,7 @@ struct Schritt
         Bewegt,
         Verlassen,
         Betreten,
+        BetretenOhneOrt,
         Drueckt,
         LaesstLos,
         TasteRunter,
@@ -245,7 +246,10 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
             eingaben.verlassen();
             break;
         case Schritt::Betreten:
-            eingaben.betreten();
+            eingaben.betreten(true);
+            break;
+        case Schritt::BetretenOhneOrt:
+            eingaben.betreten(false);
             break;
         case Schritt::Drueckt:
         case Schritt::LaesstLos:
@@ -321,6 +325,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {Schritt::Drueckt},
                      {Schritt::LaesstLos}},
                     {{{10, 20}, true, false, ""}, {{10, 20}, false, false, ""}}},
+        // Back in, but GLFW gives no place (Wayland): the pointer is nowhere until it moves, and a
+        // click before that acts nowhere, not where the pointer left.
+        EingabeFall{"ZurueckOhneOrt",
+                    {{Schritt::Bewegt, {10, 20}},
+                     {Schritt::Verlassen},
+                     {Schritt::BetretenOhneOrt},
+                     {Schritt::Drueckt},
+                     {Schritt::LaesstLos},
+                     {Schritt::Bewegt, {300, 40}}},
+                    {{{-FLT_MAX, -FLT_MAX}, true, false, ""},
+                     {{-FLT_MAX, -FLT_MAX}, false, false, ""},
+                     {{300, 40}, false, false, ""}}},
         // Clicked and gone in one batch: the click counts where it happened.
         EingabeFall{"GeklicktUndHinaus",
                     {{Schritt::Drueckt}, {Schritt::LaesstLos}, {Schritt::Verlassen}},
