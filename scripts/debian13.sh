@@ -23,9 +23,8 @@
 # outside it; they are also unmounted on exit, and processes left inside are ended.
 # Prints every step it runs and exits non-zero when any fails. On a Debian 13 machine there is
 # nothing to do: `make test` there is the Debian 13 run.
-set -Eeuo pipefail
+set -euo pipefail
 cd "$(dirname "$0")/.."
-trap 'echo "debian13: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 WURZEL="${SUDOKU_DEBIAN13_WURZEL:-/var/tmp/sudoku-debian13/root}"
 # Inside the root: the copy of the sources (replaced every run) and the build folder (kept).
@@ -44,9 +43,13 @@ im_root() {
 
 # A step: its command printed, run in the root and timed.
 schritt() {
-    local beginn=$SECONDS
+    local beginn=$SECONDS status=0
     meldung "+ $1"
-    im_root "$1"
+    im_root "$1" || status=$?
+    if [ "$status" -ne 0 ]; then
+        meldung "  failed with status $status after $((SECONDS - beginn)) s"
+        return "$status"
+    fi
     meldung "  ($((SECONDS - beginn)) s)"
 }
 
@@ -93,6 +96,8 @@ if [ "${SUDOKU_DEBIAN13_INNEN:-}" != 1 ]; then
 
     quellen="$(mktemp --suffix=.tar)"
     trap 'rm -f "$quellen"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         git ls-files -z -co --exclude-standard |
             tar --null --no-recursion --ignore-failed-read -T - -cf "$quellen" 2>/dev/null
@@ -106,7 +111,7 @@ if [ "${SUDOKU_DEBIAN13_INNEN:-}" != 1 ]; then
         unshare --mount --propagation private bash "$0" "$@" || status=$?
     if [ -n "$(einhaengungen)" ]; then
         # Mounts made by hand outside this script; this script's own are gone with its namespace.
-        meldung "note: mounted below $WURZEL outside this script: $(einhaengungen | tr '\n' ' ')"
+        meldung "note: $(einhaengungen | wc -l) mounts below $WURZEL were made outside this script and are left as they were"
     fi
     if [ "$status" -ne 0 ]; then
         meldung "FAILED after $((SECONDS - beginn)) s (status $status)"
@@ -132,6 +137,8 @@ aufraeumen() {
     aushaengen
 }
 trap aufraeumen EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The root, where it is to be made: from the Debian mirror this machine's apt uses.
 if [ "${SUDOKU_DEBIAN13_NEU:-0}" = 1 ]; then
