@@ -462,6 +462,9 @@ class DateiDialogTest(unittest.TestCase):
                 s.dialog_fokussieren(dialog)
                 if name == "speichern":
                     s.x.xdotool("type", "--delay", "20", "abgebrochen")
+                    # GTK takes the typed name in a moment later (its "Save" button lights up
+                    # then); an Escape before that was sometimes lost.
+                    s.warte_bis_ruhig(dialog)
                 s.foto(f"{name}-dialog")
                 s.dialog_fokussieren(dialog)  # still there after typing and the screenshot
                 s.x.xdotool("key", "Escape")

@@ -42,6 +42,21 @@ void* operator new(std::size_t groesse)
     throw std::bad_alloc();
 }
 
+// The form that answers nullptr must come from the same allocator as the others: GoogleTest
+// allocates with it and frees with the replaced operator delete (AddressSanitizer reports the
+// mismatch otherwise).
+void* operator new(std::size_t groesse, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return ::operator new(groesse);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 // Not inlined: where the compiler sees free() meet a pointer from operator new it warns of a
 // mismatch, which these replacements are not.
 [[gnu::noinline]] void operator delete(void* p) noexcept
