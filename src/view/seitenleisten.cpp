@@ -22,8 +22,9 @@ constexpr std::array<std::pair<const char*, SpielTyp>, 6> TYP_KNOEPFE = {{
 }};
 
 constexpr const char* LOESEN = "Spiel Lösen";
-constexpr const char* NUR_MOEGLICHE = "Nur Mögliche Anzeigen";
-constexpr const char* ALLE = "Alle Anzeigen";
+// The toggle keeps one id under both captions: the keyboard focus stays on it when it flips.
+constexpr const char* NUR_MOEGLICHE = "Nur Mögliche Anzeigen###nur_moegliche";
+constexpr const char* ALLE = "Alle Anzeigen###nur_moegliche";
 
 void ueberschrift(Schriften& schriften, const char* text)
 {
@@ -197,7 +198,7 @@ float steuerung_mindestbreite()
     float breite = 0;
     for (const char* text : {LOESEN, NUR_MOEGLICHE, ALLE})
     {
-        breite = std::max(breite, ImGui::CalcTextSize(text).x);
+        breite = std::max(breite, ImGui::CalcTextSize(text, nullptr, true).x);
     }
     return breite + stil.FramePadding.x * 2 + stil.WindowPadding.x * 2;
 }

@@ -3,6 +3,8 @@
 // empties, and German names in the Ctrl+Tab window list.
 #include "kopflos.h"
 
+#include "view/seitenleisten.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -182,7 +184,7 @@ TEST_F(Tastatur, EnterUndZiffernblockEnterAktivierenWieDieLeertaste)
         // A button: the candidate toggle of the control panel.
         ImGuiWindow* rechts = Kopflos::fenster("right_panel");
         fenster_fokussieren(rechts);
-        const ImGuiID umschalter = rechts->GetID("Nur Mögliche Anzeigen");
+        const ImGuiID umschalter = rechts->GetID(UMSCHALTER);
         for (int i = 0; i < 5 && g().NavId != umschalter; ++i)
         {
             druecken(RUNTER);
@@ -244,5 +246,31 @@ TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
     for (const char* id : {"menu_bar", "left_panel", "central_panel", "right_panel"})
     {
         EXPECT_NE(Kopflos::fenster(id), nullptr) << id;
+    }
+}
+
+// The candidate toggle changes its caption when it flips; the focus stays on it, framed, and a
+// second press flips it back.
+TEST_F(Tastatur, UmschalterBehaeltDenFokus)
+{
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    fenster_fokussieren(rechts);
+    // The toggle is the panel's last button.
+    druecken(RUNTER);
+    for (ImGuiID vorher = 0; vorher != g().NavId;)
+    {
+        vorher = g().NavId;
+        druecken(RUNTER);
+    }
+    const ImGuiID umschalter = g().NavId;
+    ASSERT_NE(umschalter, 0u);
+    for (const bool danach : {true, false, true})
+    {
+        SCOPED_TRACE(danach ? "to Alle Anzeigen" : "to Nur Mögliche Anzeigen");
+        druecken(LEERTASTE);
+        EXPECT_EQ(k.view->nur_moegliche, danach);
+        EXPECT_EQ(g().NavWindow, rechts);
+        EXPECT_EQ(g().NavId, umschalter);
+        EXPECT_GT(fokusfarbige_ecken(rechts, fokus_rechteck()), 0) << "the toggle is framed";
     }
 }
