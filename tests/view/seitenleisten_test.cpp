@@ -112,11 +112,8 @@ TEST_F(Panels, EingetippterZoom)
         {"0.1", 0.8, false}, // likewise at the other end
         {"2.5", 2.5, false}, // decimal point
         {"2,5", 2.5, false}, // decimal comma
-        {"1,25", 1.25, false},
-        {"2,5", 2.5, true},
-        {"1,75", 1.75, true},
-        {"2.25", 2.25, true},
-        {"9", 3.0, true},
+        {"1,25", 1.25, false}, {"2,5", 2.5, true}, {"1,75", 1.75, true},
+        {"2.25", 2.25, true},  {"9", 3.0, true},
     };
     ImGuiWindow* links = Kopflos::fenster("left_panel");
     const auto regler = k.suche(links, links->GetID("Zoom"), links->Rect());
@@ -204,7 +201,7 @@ TEST(Steuerung, BeschriftungenPassenInDieAnfangsbreite)
     ASSERT_FLOAT_EQ(rechts->Size.x, PANEL_BREITE);
     const float innen = rechts->Pos.x + rechts->Size.x - ImGui::GetStyle().WindowPadding.x;
     const std::pair<const char*, const char*> knoepfe[] = {{"Spiel Lösen", "Spiel Lösen"},
-                                                            {"Nur Mögliche Anzeigen", UMSCHALTER}};
+                                                           {"Nur Mögliche Anzeigen", UMSCHALTER}};
     for (const auto& [text, id] : knoepfe)
     {
         SCOPED_TRACE(text);
