@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace
 {
@@ -272,5 +274,147 @@ TEST_F(Tastatur, UmschalterBehaeltDenFokus)
         EXPECT_EQ(g().NavWindow, rechts);
         EXPECT_EQ(g().NavId, umschalter);
         EXPECT_GT(fokusfarbige_ecken(rechts, fokus_rechteck()), 0) << "the toggle is framed";
+    }
+}
+
+namespace
+{
+
+bool ueberlappen(const Quad& a, const Quad& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+} // namespace
+
+// The focus frame is 2 points wide inside the focused square and nothing painted after it covers
+// any of it: not the cell's outline or box lines, nor the next cells' fills and outlines.
+TEST_F(Tastatur, FokusrahmenLiegtGanzUeberDenLinien)
+{
+    const struct
+    {
+        const char* name;
+        int rechts;
+        int runter;
+        bool fuellen; // Space first: the focus is on the filled cell's one square
+    } faelle[] = {
+        {"Quadrat oben links", 0, 0, false},
+        {"Quadrat am rechten Zellrand", 2, 0, false},
+        {"Quadrat am unteren Zellrand", 0, 2, false},
+        {"Quadrat unten rechts", 2, 2, false},
+        {"Gefüllte Zelle", 4, 4, true},
+        {"Gefüllte Zelle am Blockrand", 8, 8, true},
+    };
+    for (const auto& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        k.view->spiel_modelview.neues_spiel(SpielTyp::Typ3x3);
+        k.frame();
+        auf_brett(fall.rechts, fall.runter);
+        if (fall.fuellen)
+        {
+            druecken(LEERTASTE);
+        }
+        const ImRect r = fokus_rechteck();
+        const std::vector<Quad> quads = Kopflos::quads(Kopflos::brett_fenster());
+        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        const auto erstes =
+            std::find_if(quads.begin(), quads.end(), [&](const Quad& q) { return q.farbe == farbe; });
+        ASSERT_NE(erstes, quads.end()) << "no focus frame";
+        // The four sides, 2 points inside the square: top and bottom whole, left and right between.
+        const ImRect seiten[] = {{r.Min, {r.Max.x, r.Min.y + 2}},
+                                 {{r.Min.x, r.Max.y - 2}, r.Max},
+                                 {{r.Min.x, r.Min.y + 2}, {r.Min.x + 2, r.Max.y - 2}},
+                                 {{r.Max.x - 2, r.Min.y + 2}, {r.Max.x, r.Max.y - 2}}};
+        for (const ImRect& seite : seiten)
+        {
+            const bool gefunden = std::any_of(
+                erstes, quads.end(),
+                [&](const Quad& q)
+                {
+                    return q.farbe == farbe && ImRect(q.min, q.max)
+                                                   .Contains(ImRect(seite.Min.x + 0.5f, seite.Min.y + 0.5f,
+                                                                    seite.Max.x - 0.5f, seite.Max.y - 0.5f));
+                });
+            EXPECT_TRUE(gefunden) << "a side of the frame is missing at " << seite.Min.x << ","
+                                  << seite.Min.y;
+        }
+        for (auto q = erstes; q != quads.end(); ++q)
+        {
+            if (q->farbe == farbe)
+            {
+                continue;
+            }
+            for (auto f = erstes; f != q; ++f)
+            {
+                if (f->farbe == farbe)
+                {
+                    EXPECT_FALSE(ueberlappen(*q, *f)) << "painted over the frame: " << q->min.x << ","
+                                                      << q->min.y << " - " << q->max.x << "," << q->max.y;
+                }
+            }
+        }
+    }
+}
+
+// A cell that fills or empties by something else than its own square (solving, a new game) while
+// the focus is to come back to it: back on the board, the focus is on the square that took the
+// place of the one it had, framed, and Space acts on that cell.
+TEST_F(Tastatur, FokusFolgtDerZelleDieSichAndersFuellt)
+{
+    const struct
+    {
+        const char* name;
+        const char* panel;
+        const char* knopf;
+        bool vorher_gefuellt;  // the focus on the filled cell's square, or on its "1"
+        std::uint32_t nachher; // the cell after the button
+        std::uint32_t danach;  // the cell after Space on the board
+    } faelle[] = {
+        {"Spiel Lösen füllt die Zelle", "right_panel", "Spiel Lösen", false, 1, 0},
+        {"Neues Spiel leert die Zelle", "left_panel", "3x3", true, 0, 1},
+    };
+    for (const auto& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        k.view->spiel_modelview.neues_spiel(SpielTyp::Typ3x3);
+        // Row 0 holds 2 to 9 but for its first cell, which can then only take the 1.
+        for (std::uint32_t spalte = 1; spalte < 9; ++spalte)
+        {
+            k.view->spiel_modelview.setze_wert(0, spalte, spalte + 1);
+        }
+        k.frame();
+        auf_brett(0, 0);
+        if (fall.vorher_gefuellt)
+        {
+            druecken(LEERTASTE);
+            ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), 1u);
+        }
+        ImGuiWindow* panel = Kopflos::fenster(fall.panel);
+        fenster_fokussieren(panel);
+        const ImGuiID knopf = panel->GetID(fall.knopf);
+        // From the panel's first item down to the button.
+        druecken(HOCH);
+        for (ImGuiID vorher = 0; vorher != g().NavId;)
+        {
+            vorher = g().NavId;
+            druecken(HOCH);
+        }
+        for (int i = 0; i < 12 && g().NavId != knopf; ++i)
+        {
+            druecken(RUNTER);
+        }
+        ASSERT_EQ(g().NavId, knopf);
+        druecken(LEERTASTE);
+        ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), fall.nachher);
+
+        fenster_fokussieren(Kopflos::fenster("central_panel"));
+        ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        const ImVec2 zelle = k.zelle(0, 0);
+        const ImRect ganze_zelle(zelle, ImVec2(zelle.x + 60, zelle.y + 60));
+        EXPECT_TRUE(ganze_zelle.Contains(fokus_rechteck()));
+        EXPECT_GT(markierungen(Kopflos::brett_fenster(), ganze_zelle), 0) << "no focus frame";
+        druecken(LEERTASTE);
+        EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), fall.danach);
     }
 }
