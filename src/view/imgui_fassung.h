@@ -29,8 +29,12 @@ inline constexpr bool IMGUI_EREIGNISSE = IMGUI_VERSION_NUM >= 18700;
 
 #if IMGUI_VERSION_NUM >= 18700
 inline constexpr ImGuiKey TASTE_ZIFFERNBLOCK_ENTER = ImGuiKey_KeypadEnter;
+inline constexpr ImGuiKey TASTE_F10 = ImGuiKey_F10;
 #else
 inline constexpr ImGuiKey TASTE_ZIFFERNBLOCK_ENTER = ImGuiKey_KeyPadEnter;
+// 1.86 names no function keys: its GLFW backend writes every key at GLFW's key code in io.KeysDown,
+// F10 at 299 (GLFW_KEY_F10), past all the keys ImGui names.
+inline constexpr ImGuiKey TASTE_F10 = 299;
 #endif
 
 // --- Input ---------------------------------------------------------------------------------
@@ -42,7 +46,7 @@ inline void melde_taste(ImGuiIO& io, ImGuiKey taste, bool unten)
 #if IMGUI_VERSION_NUM >= 18700
     io.AddKeyEvent(taste, unten);
 #else
-    const int code = io.KeyMap[taste];
+    const int code = taste < ImGuiKey_COUNT ? io.KeyMap[taste] : taste;
     if (code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(io.KeysDown)))
     {
         io.KeysDown[code] = unten;
@@ -116,6 +120,20 @@ inline bool ist_unten(ImGuiKey taste)
     return ImGui::IsKeyDown(ImGui::GetKeyIndex(taste));
 #endif
 }
+
+// Whether the key went down for the frame being built (no repeats).
+inline bool ist_gedrueckt(ImGuiKey taste)
+{
+#if IMGUI_VERSION_NUM >= 18700
+    return ImGui::IsKeyPressed(taste, false);
+#else
+    return ImGui::IsKeyPressed(taste < ImGuiKey_COUNT ? ImGui::GetKeyIndex(taste) : taste, false);
+#endif
+}
+
+// Whether any key but Alt went down for the frame being built: Alt pressed and let go alone is a
+// key of its own.
+bool andere_taste_als_alt_gedrueckt();
 
 // For a context without the GLFW backend (the tests): before 1.87 each of ImGui's keys is written
 // at its own index of io.KeysDown, where the backend would use GLFW's key codes.

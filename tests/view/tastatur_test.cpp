@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -26,6 +29,11 @@ struct Taste
     const char* name;
     ImGuiKey code;
 };
+void PrintTo(const Taste& taste, std::ostream* aus)
+{
+    *aus << taste.name;
+}
+
 constexpr Taste AKTIVIEREN[] = {
     {"Leertaste", LEERTASTE}, {"Enter", ImGuiKey_Enter}, {"Ziffernblock-Enter", TASTE_ZIFFERNBLOCK_ENTER}};
 
@@ -78,16 +86,15 @@ class Tastatur : public ::testing::Test
     }
 
     // Moves the keyboard focus onto the board's first square, then right and down: Ctrl+Tab to
-    // "Brett", an arrow key to its scroll area, Space into it; there, left and up to the end.
+    // "Brett", where the first arrow lands on a square; there, left and up to the end.
     void auf_brett(int rechts, int runter)
     {
         fenster_fokussieren(Kopflos::fenster("central_panel"));
-        if (g().NavWindow != Kopflos::brett_fenster())
-        {
-            druecken(RUNTER);
-            druecken(LEERTASTE);
-        }
         ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        if (g().NavId == 0)
+        {
+            druecken(RECHTS);
+        }
         for (const ImGuiKey taste : {LINKS, HOCH})
         {
             for (ImGuiID vorher = 0; vorher != g().NavId;)
@@ -417,4 +424,309 @@ TEST_F(Tastatur, FokusFolgtDerZelleDieSichAndersFuellt)
         druecken(LEERTASTE);
         EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), fall.danach);
     }
+}
+
+namespace
+{
+
+// The first key of a fresh window: it lands on the first cell's first square, framed, and Space
+// there enters the "1".
+class ErsteTaste : public Tastatur, public ::testing::WithParamInterface<Taste>
+{
+};
+
+} // namespace
+
+TEST_P(ErsteTaste, LandetAufDemErstenQuadrat)
+{
+    druecken(GetParam().code);
+    ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    const ImVec2 zelle = k.zelle(0, 0);
+    EXPECT_EQ(fokus_rechteck().Min.x, zelle.x);
+    EXPECT_EQ(fokus_rechteck().Min.y, zelle.y);
+    EXPECT_EQ(fokus_rechteck().GetWidth(), 20.0f);
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, ErsteTaste,
+                         ::testing::Values(Taste{"Tab", TAB}, Taste{"PfeilRechts", RECHTS},
+                                           Taste{"PfeilRunter", RUNTER}, Taste{"PfeilLinks", LINKS},
+                                           Taste{"PfeilHoch", HOCH}),
+                         [](const ::testing::TestParamInfo<Taste>& fall)
+                         { return std::string(fall.param.name); });
+
+// Tab goes from part to part in reading order, selection panel, board, control panel and round;
+// Shift+Tab back. Each part keeps its focused item, and Tab never turns the zoom slider into its
+// text field.
+TEST_F(Tastatur, TabGehtVonTeilZuTeilInLesereihenfolge)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    ImGuiWindow* links = Kopflos::fenster("left_panel");
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    const ImGuiID erstes_quadrat = [&]
+    {
+        druecken(TAB);
+        return g().NavId;
+    }();
+    ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    druecken(RECHTS); // the "2": the board keeps it
+    const ImGuiID zwei = g().NavId;
+    ASSERT_NE(zwei, erstes_quadrat);
+
+    const struct
+    {
+        const char* name;
+        bool zurueck; // Shift+Tab
+        ImGuiWindow* fenster;
+        ImGuiID fokus;
+    } schritte[] = {
+        {"zur Steuerung", false, rechts, rechts->GetID("Spiel Lösen")},
+        {"zur Auswahl", false, links, links->GetID("5x9")},
+        {"zum Brett", false, Kopflos::brett_fenster(), zwei},
+        {"zurück zur Auswahl", true, links, links->GetID("5x9")},
+        {"zurück zur Steuerung", true, rechts, rechts->GetID("Spiel Lösen")},
+        {"zurück zum Brett", true, Kopflos::brett_fenster(), zwei},
+    };
+    for (const auto& schritt : schritte)
+    {
+        SCOPED_TRACE(schritt.name);
+        melde_modifikatoren(io, false, schritt.zurueck, false, false);
+        druecken(TAB);
+        melde_modifikatoren(io, false, false, false, false);
+        k.frame();
+        EXPECT_EQ(g().NavWindow, schritt.fenster);
+        EXPECT_EQ(g().NavId, schritt.fokus);
+        EXPECT_FALSE(g().NavDisableHighlight) << "the focus shows";
+        EXPECT_EQ(g().ActiveId, 0u) << "nothing turned into a text field";
+    }
+}
+
+namespace
+{
+
+// Alt pressed and let go alone, or F10: either opens "Datei".
+struct MenueTaste
+{
+    const char* name;
+    bool alt;
+};
+
+void PrintTo(const MenueTaste& taste, std::ostream* aus)
+{
+    *aus << taste.name;
+}
+
+class MenueVonDerTastatur : public Tastatur, public ::testing::WithParamInterface<MenueTaste>
+{
+  protected:
+    void menue_taste()
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        if (GetParam().alt)
+        {
+            melde_modifikatoren(io, false, false, true, false);
+            k.frame();
+            melde_modifikatoren(io, false, false, false, false);
+            k.frame();
+        }
+        else
+        {
+            druecken(TASTE_F10);
+        }
+        k.frame(); // the menu's first item takes the focus in the frame after it appeared
+    }
+
+    // The open menu's window, or nullptr.
+    static ImGuiWindow* menue()
+    {
+        ImGuiWindow* popup = Kopflos::fenster("##Menu_00");
+        return popup != nullptr && popup->Active ? popup : nullptr;
+    }
+
+    // The focus is on that item of the open menu, framed.
+    static void fokus_auf_eintrag(const char* eintrag)
+    {
+        ImGuiWindow* popup = menue();
+        ASSERT_NE(popup, nullptr) << "no menu open";
+        EXPECT_EQ(g().NavWindow, popup);
+        EXPECT_EQ(g().NavId, popup->GetID(eintrag)) << eintrag;
+        EXPECT_FALSE(g().NavDisableHighlight);
+    }
+
+    // The focus is back on the square it was on, framed.
+    void fokus_wieder_auf(ImGuiID quadrat)
+    {
+        EXPECT_EQ(menue(), nullptr);
+        EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        EXPECT_EQ(g().NavId, quadrat);
+        EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    }
+};
+
+} // namespace
+
+// From the board: the menu key opens "Datei" with the focus on "Neu", the arrows go down the
+// menu and over to the next ones, Escape and every command give the focus back to the square it
+// was on, and the next Space acts there.
+TEST_P(MenueVonDerTastatur, OeffnetDateiUndGibtDenFokusZurueck)
+{
+    auf_brett(1, 0); // the first cell's "2"
+    const ImGuiID zwei = g().NavId;
+
+    menue_taste();
+    fokus_auf_eintrag("Neu");
+    druecken(RUNTER);
+    fokus_auf_eintrag("Beenden");
+    druecken(ImGuiKey_Escape);
+    fokus_wieder_auf(zwei);
+
+    // "Neu" with Enter.
+    menue_taste();
+    druecken(ImGuiKey_Enter);
+    EXPECT_EQ(k.view->status_text, "Neues Spiel");
+    fokus_wieder_auf(zwei);
+
+    // Right to "Ansicht", down to "Dunkles Theme", Space.
+    menue_taste();
+    druecken(RECHTS);
+    fokus_auf_eintrag("Helles Theme");
+    druecken(RUNTER);
+    druecken(LEERTASTE);
+    EXPECT_TRUE(k.view->dunkles_theme);
+    fokus_wieder_auf(zwei);
+
+    // Left from "Datei" round to "Hilfe", Enter on its one item: the about dialog, with the focus
+    // on "Schließen"; Enter closes it, and the focus is back on the square.
+    menue_taste();
+    druecken(LINKS);
+    fokus_auf_eintrag("Über dieses Programm …");
+    druecken(ImGuiKey_Enter);
+    ASSERT_TRUE(k.view->ueber_offen);
+    k.frame();
+    ImGuiWindow* dialog = Kopflos::fenster("Über dieses Programm");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(g().NavId, dialog->GetID("Schließen"));
+    druecken(ImGuiKey_Enter);
+    EXPECT_FALSE(k.view->ueber_offen);
+    fokus_wieder_auf(zwei);
+
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 2u);
+}
+
+// From a panel too; from the control panel's toggle the focus goes back to the toggle.
+TEST_P(MenueVonDerTastatur, VomPanelZurueckZumPanel)
+{
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    fenster_fokussieren(rechts);
+    druecken(RUNTER);
+    const ImGuiID vorher = g().NavId;
+    ASSERT_NE(vorher, 0u);
+    menue_taste();
+    fokus_auf_eintrag("Neu");
+    druecken(ImGuiKey_Escape);
+    EXPECT_EQ(menue(), nullptr);
+    EXPECT_EQ(g().NavWindow, rechts);
+    EXPECT_EQ(g().NavId, vorher);
+    EXPECT_FALSE(g().NavDisableHighlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, MenueVonDerTastatur,
+                         ::testing::Values(MenueTaste{"Alt", true}, MenueTaste{"F10", false}),
+                         [](const ::testing::TestParamInfo<MenueTaste>& fall)
+                         { return std::string(fall.param.name); });
+
+// While the about dialog is open, no key reaches what lies below it: Ctrl+Tab picks no other
+// window, Tab, the arrows, Alt and F10 stay in it, and Space twice leaves the board as it was. It
+// opens with the focus on "Schließen"; closed, the focus is back on the board.
+TEST_F(Tastatur, UeberDialogBehaeltDieTastatur)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    auf_brett(2, 0); // the first cell's "3"
+    const ImGuiID drei = g().NavId;
+    ASSERT_TRUE(k.menue("Hilfe", "Über dieses Programm …"));
+    ASSERT_TRUE(k.view->ueber_offen);
+    k.frame(); // its button takes the focus in the frame after it appeared
+    ImGuiWindow* dialog = Kopflos::fenster("Über dieses Programm");
+    ASSERT_NE(dialog, nullptr);
+    const ImGuiID schliessen = dialog->GetID("Schließen");
+    const ImGuiID kreuz = dialog->GetID("✖");
+    EXPECT_EQ(g().NavWindow, dialog);
+    EXPECT_EQ(g().NavId, schliessen);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> tasten;
+    } versuche[] = {
+        {"Strg+Tab einmal",
+         [&]
+         {
+             melde_modifikatoren(io, true, false, false, false);
+             druecken(TAB);
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"Strg+Tab gehalten, viermal",
+         [&]
+         {
+             melde_modifikatoren(io, true, false, false, false);
+             for (int i = 0; i < 4; ++i)
+             {
+                 druecken(TAB);
+             }
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"Tab", [&] { druecken(TAB); }},
+        {"Pfeile", [&] { druecken(RUNTER), druecken(LINKS), druecken(HOCH), druecken(RECHTS); }},
+        {"Alt",
+         [&]
+         {
+             melde_modifikatoren(io, false, false, true, false);
+             k.frame();
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"F10", [&] { druecken(TASTE_F10); }},
+        {"Escape", [&] { druecken(ImGuiKey_Escape); }},
+    };
+    for (const auto& versuch : versuche)
+    {
+        SCOPED_TRACE(versuch.name);
+        versuch.tasten();
+        EXPECT_TRUE(k.view->ueber_offen);
+        ASSERT_NE(g().NavWindow, nullptr);
+        EXPECT_EQ(g().NavWindow->RootWindow, dialog);
+        EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "a menu opened";
+        // The reproduction: Space twice on whatever has the focus.
+        const ImGuiID fokus = g().NavId;
+        if (fokus != schliessen && fokus != kreuz)
+        {
+            druecken(LEERTASTE);
+            druecken(LEERTASTE);
+            EXPECT_TRUE(k.view->ueber_offen) << "only its own buttons close it";
+        }
+        EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u) << "the board behind the dialog took a key";
+        if (!k.view->ueber_offen)
+        {
+            break;
+        }
+    }
+
+    // Back to "Schließen" (the arrows go between the dialog's two buttons) and Enter.
+    for (int i = 0; i < 4 && g().NavId != schliessen; ++i)
+    {
+        druecken(RUNTER);
+    }
+    ASSERT_EQ(g().NavId, schliessen);
+    druecken(ImGuiKey_Enter);
+    EXPECT_FALSE(k.view->ueber_offen);
+    EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    EXPECT_EQ(g().NavId, drei);
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 3u);
 }
