@@ -199,6 +199,11 @@ void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
 
 } // namespace
 
+ImU32 fokusfarbe()
+{
+    return ImGui::GetColorU32(ImGuiCol_NavHighlight) | IM_COL32_A_MASK;
+}
+
 float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse)
 {
     return static_cast<float>(std::max(block_zeilen, block_spalten)) * symbolgroesse;
@@ -295,10 +300,9 @@ void zeichne_spielfeld(const Brett& brett)
 
     if (malen.fokus)
     {
-        // The keyboard focus: a frame inside the square, in the theme's colour for it, painted
-        // after every cell so that no line of this cell or the next covers it.
-        umriss_innen(*ImGui::GetWindowDrawList(), malen.fokus->min, malen.fokus->max,
-                     ImGui::GetColorU32(ImGuiCol_NavHighlight));
+        // The keyboard focus: a frame inside the square, painted after every cell so that no line
+        // of this cell or the next covers it.
+        umriss_innen(*ImGui::GetWindowDrawList(), malen.fokus->min, malen.fokus->max, fokusfarbe());
     }
 
     // The frame claims its border too, so the scroll area reaches the board's far edges.

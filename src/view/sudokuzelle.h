@@ -22,6 +22,10 @@ inline constexpr Farbe GITTERFARBE{139, 0, 0, 255};
 
 inline constexpr float LINIENBREITE = 2.0f; // outlines, box lines and the board frame
 
+// The frame of the square with the keyboard focus: the theme's colour for it, opaque, so that it
+// reads the same over the fill and over the dark red lines.
+ImU32 fokusfarbe();
+
 // A symbol's text is this much of its square's side high.
 inline constexpr float SCHRIFTANTEIL = 0.8f;
 

@@ -4,6 +4,7 @@
 #include "kopflos.h"
 
 #include "view/seitenleisten.h"
+#include "view/sudokuzelle.h"
 
 #include <gtest/gtest.h>
 
@@ -115,10 +116,10 @@ class Tastatur : public ::testing::Test
         }
     }
 
-    // Quads of the theme's keyboard-focus colour painted within a rectangle of a window.
+    // Quads of the board's focus frame colour painted within a rectangle of a window.
     static int markierungen(const ImGuiWindow* fenster, ImRect bereich)
     {
-        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        const ImU32 farbe = fokusfarbe();
         int n = 0;
         for (const Quad& q : Kopflos::quads(fenster))
         {
@@ -324,7 +325,7 @@ TEST_F(Tastatur, FokusrahmenLiegtGanzUeberDenLinien)
         }
         const ImRect r = fokus_rechteck();
         const std::vector<Quad> quads = Kopflos::quads(Kopflos::brett_fenster());
-        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        const ImU32 farbe = fokusfarbe();
         const auto erstes =
             std::find_if(quads.begin(), quads.end(), [&](const Quad& q) { return q.farbe == farbe; });
         ASSERT_NE(erstes, quads.end()) << "no focus frame";
