@@ -8,6 +8,9 @@
 //
 // What the next port touches, where the change is known:
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().
+// - 1.91.4: g.NavDisableHighlight and g.NavDisableMouseHover become g.NavCursorVisible (inverted)
+//   and g.NavHighlightItemUnderNav: the keyboard focus's state set in view/tastatur_fokus.cpp,
+//   view/ueber_dialog.cpp and view/sudokuzelle.cpp.
 // - 1.91.5: io.KeyMap, io.KeysDown and io.NavInputs are gone: only the 1.86 branches here use
 //   them, and the tests' key map (tests/view/kopflos.cpp).
 // - 1.92: fonts are rasterised by the atlas on demand, with textures the renderer creates and

@@ -62,7 +62,8 @@ void TastaturFokus::frame_beginnen(bool dialog_offen)
     {
         return;
     }
-    if (g.NavMoveSubmitted && (g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing) != 0)
+    // ImGui's own request for the Tab: tabbing is a move request in both versions.
+    if (g.NavMoveSubmitted)
     {
         ImGui::NavMoveRequestCancel();
     }
