@@ -112,13 +112,22 @@ int TastaturFokus::menue_oeffnen(int offen, int anzahl)
 void TastaturFokus::brett_ist(ImGuiID fenster)
 {
     teile_[1] = fenster;
+    ImGuiContext& g = kontext();
+    ImGuiWindow* brett = ImGui::FindWindowByID(fenster);
+    // The board's scroll area as a whole is no place for the focus (ImGui puts it there on Escape
+    // in the board, or on Ctrl+Tab to a panel that was never entered): it goes into the area,
+    // onto the square it had there.
+    if (brett != nullptr && g.NavWindow == brett->ParentWindow && g.NavId == brett->ChildId &&
+        g.NavLayer == ImGuiNavLayer_Main)
+    {
+        ImGui::FocusWindow(brett);
+    }
     if (!brett_gesehen_)
     {
         // At the start the focus is on the board's scroll area, so that the first arrow lands on
         // the first cell's first square rather than on the area as a whole.
         brett_gesehen_ = true;
-        ImGuiWindow* brett = ImGui::FindWindowByID(fenster);
-        if (brett != nullptr && (kontext().NavWindow == nullptr || kontext().NavWindow == brett->RootWindow))
+        if (brett != nullptr && (g.NavWindow == nullptr || g.NavWindow == brett->RootWindow))
         {
             ImGui::FocusWindow(brett);
         }

@@ -731,3 +731,18 @@ TEST_F(Tastatur, UeberDialogBehaeltDieTastatur)
     druecken(LEERTASTE);
     EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 3u);
 }
+
+// Escape on the board leaves the focus on its square: the board's area as a whole, where ImGui
+// would put it, is no place where arrows or Space do anything.
+TEST_F(Tastatur, EscapeImBrettBleibtAufDemQuadrat)
+{
+    auf_brett(2, 0); // the first cell's "3"
+    const ImGuiID quadrat = g().NavId;
+    druecken(ImGuiKey_Escape);
+    k.frame();
+    EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    EXPECT_EQ(g().NavId, quadrat);
+    druecken(RECHTS); // the next cell's "1"
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 1), 1u) << "the arrow and Space after Escape act on the board";
+}
