@@ -7,6 +7,8 @@
 // reach ImGui through the melde_* functions below.
 //
 // What the next port touches, where the change is known:
+// - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: the zoom field's reading of a pasted
+//   decimal comma wraps it (view/seitenleisten.cpp).
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().
 // - 1.91.4: g.NavDisableHighlight and g.NavDisableMouseHover become g.NavCursorVisible (inverted)
 //   and g.NavHighlightItemUnderNav: the keyboard focus's state set in view/tastatur_fokus.cpp,
