@@ -37,3 +37,30 @@ bool imgui_eingaben_wartend()
     return false;
 #endif
 }
+
+bool andere_taste_als_alt_gedrueckt()
+{
+#if IMGUI_VERSION_NUM >= 18700
+    for (int taste = ImGuiKey_NamedKey_BEGIN; taste < ImGuiKey_NamedKey_END; ++taste)
+    {
+        const auto k = static_cast<ImGuiKey>(taste);
+        if (k != ImGuiKey_LeftAlt && k != ImGuiKey_RightAlt && k != ImGuiKey_ReservedForModAlt &&
+            ImGui::IsKeyPressed(k, false))
+        {
+            return true;
+        }
+    }
+    return false;
+#else
+    // io.KeysDown at GLFW's key codes; Alt is GLFW_KEY_LEFT_ALT (342) and GLFW_KEY_RIGHT_ALT (346).
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int code = 0; code < static_cast<int>(IM_ARRAYSIZE(io.KeysDown)); ++code)
+    {
+        if (code != 342 && code != 346 && io.KeysDown[code] && io.KeysDownDuration[code] == 0.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+#endif
+}

@@ -7,7 +7,12 @@
 // reach ImGui through the melde_* functions below.
 //
 // What the next port touches, where the change is known:
+// - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: the zoom field's reading of a pasted
+//   decimal comma wraps it (view/seitenleisten.cpp).
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().
+// - 1.91.4: g.NavDisableHighlight and g.NavDisableMouseHover become g.NavCursorVisible (inverted)
+//   and g.NavHighlightItemUnderNav: the keyboard focus's state set in view/tastatur_fokus.cpp,
+//   view/ueber_dialog.cpp and view/sudokuzelle.cpp.
 // - 1.91.5: io.KeyMap, io.KeysDown and io.NavInputs are gone: only the 1.86 branches here use
 //   them, and the tests' key map (tests/view/kopflos.cpp).
 // - 1.92: fonts are rasterised by the atlas on demand, with textures the renderer creates and
@@ -29,8 +34,12 @@ inline constexpr bool IMGUI_EREIGNISSE = IMGUI_VERSION_NUM >= 18700;
 
 #if IMGUI_VERSION_NUM >= 18700
 inline constexpr ImGuiKey TASTE_ZIFFERNBLOCK_ENTER = ImGuiKey_KeypadEnter;
+inline constexpr ImGuiKey TASTE_F10 = ImGuiKey_F10;
 #else
 inline constexpr ImGuiKey TASTE_ZIFFERNBLOCK_ENTER = ImGuiKey_KeyPadEnter;
+// 1.86 names no function keys: its GLFW backend writes every key at GLFW's key code in io.KeysDown,
+// F10 at 299 (GLFW_KEY_F10), past all the keys ImGui names.
+inline constexpr ImGuiKey TASTE_F10 = 299;
 #endif
 
 // --- Input ---------------------------------------------------------------------------------
@@ -42,7 +51,7 @@ inline void melde_taste(ImGuiIO& io, ImGuiKey taste, bool unten)
 #if IMGUI_VERSION_NUM >= 18700
     io.AddKeyEvent(taste, unten);
 #else
-    const int code = io.KeyMap[taste];
+    const int code = taste < ImGuiKey_COUNT ? io.KeyMap[taste] : taste;
     if (code >= 0 && code < static_cast<int>(IM_ARRAYSIZE(io.KeysDown)))
     {
         io.KeysDown[code] = unten;
@@ -116,6 +125,20 @@ inline bool ist_unten(ImGuiKey taste)
     return ImGui::IsKeyDown(ImGui::GetKeyIndex(taste));
 #endif
 }
+
+// Whether the key went down for the frame being built (no repeats).
+inline bool ist_gedrueckt(ImGuiKey taste)
+{
+#if IMGUI_VERSION_NUM >= 18700
+    return ImGui::IsKeyPressed(taste, false);
+#else
+    return ImGui::IsKeyPressed(taste < ImGuiKey_COUNT ? ImGui::GetKeyIndex(taste) : taste, false);
+#endif
+}
+
+// Whether any key but Alt went down for the frame being built: Alt pressed and let go alone is a
+// key of its own.
+bool andere_taste_als_alt_gedrueckt();
 
 // For a context without the GLFW backend (the tests): before 1.87 each of ImGui's keys is written
 // at its own index of io.KeysDown, where the backend would use GLFW's key codes.

@@ -7,21 +7,47 @@
 
 #include <imgui_internal.h>
 
+#include <array>
+#include <cstddef>
+
+namespace
+{
+
+constexpr std::array<const char*, 3> MENUES = {"Datei", "Ansicht", "Hilfe"};
+
+} // namespace
+
 void menue_leiste(SudokuView& app)
 {
     if (ImGui::BeginMenuBar())
     {
-        if (ImGui::BeginMenu("Datei"))
+        int offen = -1;
+        for (int i = 0; i < static_cast<int>(MENUES.size()); ++i)
+        {
+            offen = ImGui::IsPopupOpen(MENUES[static_cast<std::size_t>(i)]) ? i : offen;
+        }
+        const int menue = app.tastatur.menue_oeffnen(offen, static_cast<int>(MENUES.size()));
+        if (menue >= 0)
+        {
+            // As if the menu were chosen on the bar from the keyboard: the bar's menu row has the
+            // focus on it, and its menu opens (in place of one open) with the focus on its first
+            // item.
+            const char* name = MENUES[static_cast<std::size_t>(menue)];
+            ImGui::FocusWindow(ImGui::GetCurrentWindow());
+            ImGui::SetNavID(ImGui::GetID(name), ImGuiNavLayer_Menu, 0, ImRect());
+            ImGui::OpenPopup(name);
+        }
+        if (ImGui::BeginMenu(MENUES[0]))
         {
             datei_menue(app);
             ImGui::EndMenu();
         }
-        if (ImGui::BeginMenu("Ansicht"))
+        if (ImGui::BeginMenu(MENUES[1]))
         {
             ansicht_menue(app);
             ImGui::EndMenu();
         }
-        if (ImGui::BeginMenu("Hilfe"))
+        if (ImGui::BeginMenu(MENUES[2]))
         {
             hilfe_menue(app);
             ImGui::EndMenu();

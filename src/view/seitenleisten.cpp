@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace
@@ -21,8 +22,9 @@ constexpr std::array<std::pair<const char*, SpielTyp>, 6> TYP_KNOEPFE = {{
 }};
 
 constexpr const char* LOESEN = "Spiel Lösen";
-constexpr const char* NUR_MOEGLICHE = "Nur Mögliche Anzeigen";
-constexpr const char* ALLE = "Alle Anzeigen";
+// The toggle keeps one id under both captions: the keyboard focus stays on it when it flips.
+constexpr const char* NUR_MOEGLICHE = "Nur Mögliche Anzeigen###nur_moegliche";
+constexpr const char* ALLE = "Alle Anzeigen###nur_moegliche";
 
 void ueberschrift(Schriften& schriften, const char* text)
 {
@@ -52,21 +54,56 @@ bool breiter_knopf(const char* text)
 }
 
 // While the slider is a text field (Ctrl+click), a German decimal comma becomes the decimal point
-// before the field sees it: the field takes '.' only and would drop the ',' (2,5 would be 25).
-void zoom_mit_komma(ImGuiID regler)
+// before the field sees it, typed or pasted: the field takes '.' only and would drop the ','
+// (2,5 would be 25). The clipboard itself keeps its text.
+class ZoomMitKomma
 {
-    if (!ImGui::TempInputIsActive(regler))
+  public:
+    explicit ZoomMitKomma(ImGuiID regler)
     {
-        return;
-    }
-    for (ImWchar& zeichen : ImGui::GetIO().InputQueueCharacters)
-    {
-        if (zeichen == ',')
+        if (!ImGui::TempInputIsActive(regler))
         {
-            zeichen = '.';
+            return;
+        }
+        for (ImWchar& zeichen : ImGui::GetIO().InputQueueCharacters)
+        {
+            if (zeichen == ',')
+            {
+                zeichen = '.';
+            }
+        }
+        ImGuiIO& io = ImGui::GetIO();
+        lesen_ = io.GetClipboardTextFn;
+        daten_ = io.ClipboardUserData;
+        io.GetClipboardTextFn = [](void* selbst) -> const char*
+        {
+            auto& z = *static_cast<ZoomMitKomma*>(selbst);
+            const char* text = z.lesen_ != nullptr ? z.lesen_(z.daten_) : nullptr;
+            z.text_ = text != nullptr ? text : "";
+            std::replace(z.text_.begin(), z.text_.end(), ',', '.');
+            return z.text_.c_str();
+        };
+        io.ClipboardUserData = this;
+        aktiv_ = true;
+    }
+    ~ZoomMitKomma()
+    {
+        if (aktiv_)
+        {
+            ImGuiIO& io = ImGui::GetIO();
+            io.GetClipboardTextFn = lesen_;
+            io.ClipboardUserData = daten_;
         }
     }
-}
+    ZoomMitKomma(const ZoomMitKomma&) = delete;
+    ZoomMitKomma& operator=(const ZoomMitKomma&) = delete;
+
+  private:
+    bool aktiv_ = false;
+    const char* (*lesen_)(void*) = nullptr;
+    void* daten_ = nullptr;
+    std::string text_;
+};
 
 } // namespace
 
@@ -128,9 +165,11 @@ void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, Sudok
     }
     // The slider edits a local copy, which is written back every frame, moved or not.
     double zoom = layout.zoom();
-    zoom_mit_komma(ImGui::GetID("Zoom"));
-    ImGui::SliderScalar("Zoom", ImGuiDataType_Double, &zoom, &ZOOM_MIN, &ZOOM_MAX, "%.2f",
-                        ImGuiSliderFlags_AlwaysClamp);
+    {
+        const ZoomMitKomma komma(ImGui::GetID("Zoom"));
+        ImGui::SliderScalar("Zoom", ImGuiDataType_Double, &zoom, &ZOOM_MIN, &ZOOM_MAX, "%.2f",
+                            ImGuiSliderFlags_AlwaysClamp);
+    }
     layout.set_zoom(zoom);
 }
 
@@ -159,7 +198,7 @@ float steuerung_mindestbreite()
     float breite = 0;
     for (const char* text : {LOESEN, NUR_MOEGLICHE, ALLE})
     {
-        breite = std::max(breite, ImGui::CalcTextSize(text).x);
+        breite = std::max(breite, ImGui::CalcTextSize(text, nullptr, true).x);
     }
     return breite + stil.FramePadding.x * 2 + stil.WindowPadding.x * 2;
 }

@@ -36,7 +36,9 @@ float seitenleiste_ende();
 void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, SudokuSpielModelview& spiel,
                    SudokuLayoutModelview& layout);
 
-// Heading, status text, "Spiel Lösen" and the candidate toggle.
+// Heading, status text, "Spiel Lösen" and the candidate toggle. The toggle's id, whichever its
+// caption: UMSCHALTER in the panel's id scope.
+inline constexpr const char* UMSCHALTER = "###nur_moegliche";
 void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
                      bool& nur_moegliche);
 

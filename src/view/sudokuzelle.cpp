@@ -116,6 +116,25 @@ void fokus_bleibt(ImGuiID neu)
     ImGui::SetFocusID(neu, ImGui::GetCurrentWindow());
 }
 
+// The same for a cell filled or emptied by something else (solving, loading, a new game) while
+// the focus was on it or is to come back to it: the square that took the place of the one that
+// had it.
+void fokus_uebergeben(ImGuiID neu)
+{
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
+    if (g.NavWindow == &fenster)
+    {
+        const bool sichtbar = !g.NavDisableHighlight;
+        ImGui::SetFocusID(neu, &fenster);
+        g.NavDisableHighlight = !sichtbar;
+    }
+    else
+    {
+        fenster.NavLastIds[ImGuiNavLayer_Main] = neu;
+    }
+}
+
 // The fill of a cell's square under the pointer: one quad in every cell, reserved after the
 // cell's fill and before its squares, and drawn where the square under the pointer turns out to
 // be, or as a point where none is (a quad without area paints no pixel). Every frame has the
@@ -165,7 +184,25 @@ bool als_item(const ImRect& flaeche, ImGuiID id)
     return greifbar.Contains(g.IO.MousePos);
 }
 
+// What the board paints after its cells or looks for in the next frame.
+void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
+{
+    if (id == malen.gemerkt)
+    {
+        malen.gemerkt_gesehen = true;
+    }
+    if (antwort.fokus)
+    {
+        malen.fokus = antwort;
+    }
+}
+
 } // namespace
+
+ImU32 fokusfarbe()
+{
+    return ImGui::GetColorU32(ImGuiCol_NavHighlight) | IM_COL32_A_MASK;
+}
 
 float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse)
 {
@@ -197,7 +234,7 @@ Pinsel Pinsel::fuer(const SudokuLayoutModelview& layout, Schriften& schriften, f
 
 Malen Malen::fuer(const Brett& brett)
 {
-    Malen malen{brett, 0, 0, 0, 0, {}, {}};
+    Malen malen{brett, 0, 0, 0, 0, {}, {}, 0, false, false, std::nullopt};
     malen.block_zeilen = brett.spiel.block_zeilen();
     malen.block_spalten = brett.spiel.block_spalten();
     const float u = brett.layout.symbolgroesse();
@@ -218,9 +255,16 @@ void zeichne_spielfeld(const Brett& brett)
 {
     const std::uint32_t z = brett.spiel.zeilen();
     const std::uint32_t s = brett.spiel.spalten();
-    const Malen malen = Malen::fuer(brett);
+    Malen malen = Malen::fuer(brett);
     const float seite = malen.zellseite;
     const float d = LINIENBREITE;
+
+    // Whether the square the focus is to be on was missing from the last frame: kept in the
+    // window's storage, as ImGui keeps a widget's own state.
+    ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
+    const ImGuiID suchen_id = fenster.GetID("fokus_suchen");
+    malen.gemerkt = fenster.NavLastIds[ImGuiNavLayer_Main];
+    malen.gemerkt_suchen = malen.gemerkt != 0 && fenster.StateStorage.GetBool(suchen_id);
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 zellen_min{start.x + d, start.y + d};
@@ -252,6 +296,14 @@ void zeichne_spielfeld(const Brett& brett)
     }
     ImGui::EndGroup();
     ImGui::PopStyleVar();
+    fenster.StateStorage.SetBool(suchen_id, malen.gemerkt != 0 && !malen.gemerkt_gesehen);
+
+    if (malen.fokus)
+    {
+        // The keyboard focus: a frame inside the square, painted after every cell so that no line
+        // of this cell or the next covers it.
+        umriss_innen(*ImGui::GetWindowDrawList(), malen.fokus->min, malen.fokus->max, fokusfarbe());
+    }
 
     // The frame claims its border too, so the scroll area reaches the board's far edges.
     ImGui::SetCursorScreenPos(start);
@@ -292,9 +344,27 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
 {
     if (wert == 0)
     {
+        if (malen.gemerkt_suchen && malen.gemerkt == quadrat_id(GROSSES_QUADRAT))
+        {
+            fokus_uebergeben(quadrat_id(0));
+        }
         return zeichne_kandidaten(malen, zeile, spalte, ecke);
     }
-    const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, quadrat_id(GROSSES_QUADRAT), ecke);
+    if (malen.gemerkt_suchen)
+    {
+        const int symbole = static_cast<int>(malen.block_zeilen * malen.block_spalten);
+        for (int j = 0; j < symbole; ++j)
+        {
+            if (malen.gemerkt == quadrat_id(j))
+            {
+                fokus_uebergeben(quadrat_id(GROSSES_QUADRAT));
+                break;
+            }
+        }
+    }
+    const ImGuiID id = quadrat_id(GROSSES_QUADRAT);
+    const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, id, ecke);
+    merken(malen, antwort, id);
     if (antwort.geklickt)
     {
         malen.brett.spiel.setze_wert(zeile, spalte, 0);
@@ -330,8 +400,9 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
             // With only candidates shown, a symbol no longer possible is a blank square (0).
             const bool moeglich = !malen.brett.nur_moegliche || ((kandidaten >> (j % 32)) & 1u) != 0;
             const std::uint32_t idx = moeglich ? j + 1 : 0;
-            const KnopfAntwort antwort =
-                symbol_knopf(malen.klein, idx, quadrat_id(static_cast<int>(j)), platz(k, i));
+            const ImGuiID id = quadrat_id(static_cast<int>(j));
+            const KnopfAntwort antwort = symbol_knopf(malen.klein, idx, id, platz(k, i));
+            merken(malen, antwort, id);
             if (antwort.unter_zeiger)
             {
                 unter_zeiger = antwort;
@@ -399,12 +470,7 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
         liste.AddRectFilled(antwort.min, antwort.max,
                             antwort.unter_zeiger ? pinsel.fuellung_zeiger : pinsel.fuellung);
     }
-    if (fokus)
-    {
-        // The keyboard focus: a frame inside the square, in the theme's colour for it. Inside,
-        // because the neighbouring squares and the cell's outline are painted after this one.
-        umriss_innen(liste, antwort.min, antwort.max, ImGui::GetColorU32(ImGuiCol_NavHighlight));
-    }
+    antwort.fokus = fokus;
 
     // A value beyond the table is never handed to the board; it would show as a blank square.
     if (symbol == 0 || symbol >= SYMBOLE.size())

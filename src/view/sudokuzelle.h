@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Display characters by symbol number; 0 is the empty square.
 inline constexpr std::array<char, 17> SYMBOLE = {' ', '1', '2', '3', '4', '5', '6', '7', '8',
@@ -20,6 +21,10 @@ inline constexpr std::array<char, 17> SYMBOLE = {' ', '1', '2', '3', '4', '5', '
 inline constexpr Farbe GITTERFARBE{139, 0, 0, 255};
 
 inline constexpr float LINIENBREITE = 2.0f; // outlines, box lines and the board frame
+
+// The frame of the square with the keyboard focus: the theme's colour for it, opaque, so that it
+// reads the same over the fill and over the dark red lines.
+ImU32 fokusfarbe();
 
 // A symbol's text is this much of its square's side high.
 inline constexpr float SCHRIFTANTEIL = 0.8f;
@@ -33,6 +38,7 @@ struct KnopfAntwort
 {
     bool geklickt = false;
     bool unter_zeiger = false;
+    bool fokus = false; // has the keyboard focus, and the keyboard is in use
     ImVec2 min;
     ImVec2 max;
 };
@@ -77,6 +83,16 @@ struct Malen
     ImU32 hintergrund = 0;
     Pinsel klein; // the squares of an empty cell
     Pinsel gross; // the one square of a filled cell
+
+    // The square the board's keyboard focus is on or comes back to (the window's last focused
+    // item), and whether it was missing from the frame before: then a cell that filled or emptied
+    // since hands it on to the square that took its place.
+    ImGuiID gemerkt = 0;
+    bool gemerkt_suchen = false;
+    // Found while painting: whether the remembered square was laid out, and the focused square,
+    // whose frame is painted after the last cell, over every line.
+    mutable bool gemerkt_gesehen = false;
+    mutable std::optional<KnopfAntwort> fokus;
 
     static Malen fuer(const Brett& brett);
 };

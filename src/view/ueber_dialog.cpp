@@ -22,6 +22,34 @@ void ganz_nach_vorn()
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }
 
+// While the dialog is open the keyboard stays in it, as the pointer's clicks do: Ctrl+Tab picks no
+// window below it, and the focus comes back to it from wherever a click on the backdrop put it.
+// Where the focus was before goes back there when it closes (TastaturFokus).
+void tastatur_bleibt_im_dialog(SudokuView& app)
+{
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* dialog = ImGui::GetCurrentWindow();
+    if (ImGui::IsWindowAppearing())
+    {
+        app.tastatur.fokus_merken();
+    }
+    if (g.NavWindowingTarget != nullptr && g.NavWindowingTarget != dialog)
+    {
+        g.NavWindowingTarget = nullptr;
+        g.NavWindowingTargetAnim = nullptr;
+    }
+    if (g.NavWindow == nullptr || g.NavWindow->RootWindow != dialog)
+    {
+        const bool sichtbar = !g.NavDisableHighlight;
+        ImGui::FocusWindow(dialog);
+        if (dialog->NavLastIds[ImGuiNavLayer_Main] == 0)
+        {
+            ImGui::NavInitWindow(dialog, false);
+        }
+        g.NavDisableHighlight = !sichtbar;
+    }
+}
+
 } // namespace
 
 void modal_hintergrund()
@@ -55,6 +83,7 @@ bool ueber_dialog(SudokuView& app)
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings);
     ganz_nach_vorn();
+    tastatur_bleibt_im_dialog(app);
 
     // Heading row: picture, heading, and the close cross at the row's right end.
     if (app.ueber_icon)
@@ -89,6 +118,22 @@ bool ueber_dialog(SudokuView& app)
     if (ImGui::Button("Schließen"))
     {
         offen = false;
+    }
+    // The dialog opens with the focus on "Schließen", so Enter or Space closes it; and it has it
+    // back there whenever it has none (Escape takes ImGui's away).
+    if (ImGui::IsWindowAppearing())
+    {
+        ImGui::SetItemDefaultFocus();
+    }
+    else
+    {
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (g.NavWindow == ImGui::GetCurrentWindow() && g.NavId == 0 && !g.NavInitRequest)
+        {
+            const bool sichtbar = !g.NavDisableHighlight;
+            ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+            g.NavDisableHighlight = !sichtbar;
+        }
     }
     ImGui::End();
     return offen;

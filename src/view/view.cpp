@@ -101,6 +101,8 @@ void SudokuView::aktualisiere()
         ImGui::StyleColorsLight();
     }
 
+    tastatur.frame_beginnen(ueber_offen);
+
     const ImVec2 anzeige = ImGui::GetIO().DisplaySize;
     constexpr ImGuiWindowFlags FESTE_FLAECHE = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                                ImGuiWindowFlags_NoSavedSettings |
@@ -124,14 +126,17 @@ void SudokuView::aktualisiere()
     liste.AddRectFilled(ImVec2(0, oben - 1), ImVec2(anzeige.x, oben), ImGui::GetColorU32(ImGuiCol_Separator));
     liste.PopClipRect();
     ImGui::End();
+    tastatur.fokus_zurueck(ueber_offen);
 
     const std::string typ_bezeichnung(bezeichnung(spiel_modelview.spiel_typ()));
 
     seitenleiste_beginnen("Auswahl###left_panel", Seite::Links, oben);
+    tastatur.auswahl_ist(ImGui::GetCurrentWindow()->ID);
     auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview);
     const float links = seitenleiste_ende();
 
     seitenleiste_beginnen("Steuerung###right_panel", Seite::Rechts, oben);
+    tastatur.steuerung_ist(ImGui::GetCurrentWindow()->ID);
     steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche);
     const float rechts = seitenleiste_ende();
 
@@ -146,6 +151,7 @@ void SudokuView::aktualisiere()
     ImGui::Begin("Brett###central_panel", nullptr, FESTE_FLAECHE);
     ImGui::PopStyleVar(3);
     ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    tastatur.brett_ist(ImGui::GetCurrentWindow()->ID);
     zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, nur_moegliche});
     ImGui::EndChild();
     // Around the scroll area the central area's margin has nothing that follows the pointer.

@@ -6,6 +6,7 @@
 #include "modelview/sudokuspiel_modelview.h"
 #include "view/plattform.h"
 #include "view/schriften.h"
+#include "view/tastatur_fokus.h"
 
 #include <imgui.h>
 
@@ -49,6 +50,7 @@ class SudokuView
     bool ueber_offen = false;                            // the about dialog is shown
     std::optional<ImTextureID> ueber_icon;               // "about_icon", registered on the first frame
     std::optional<std::filesystem::path> letzter_ordner; // start folder of both file dialogs
+    TastaturFokus tastatur; // the keyboard between menus, panels, board and dialog
 };
 
 // Decodes the embedded program picture and registers it as texture "about_icon".

@@ -410,10 +410,10 @@ class TastaturTest(unittest.TestCase):
     """Keyboard play in the real window, the pointer away: a fixed sequence typed fast and typed
     slowly gives the same window, every key acting once."""
 
-    # Ctrl+Tab to the board, into it, onto the first cell's squares, and a symbol entered with
-    # keypad Enter, Return and Space, each key pressed and let go at once.
-    FOLGE = ["ctrl", "Tab", "Tab", "Tab", "Tab", "-ctrl", "space", "space", "Right", "Right", "KP_Enter",
-             "Down", "Return", "Right", "Right", "space", "Down", "space"]
+    # Ctrl+Tab to the board, an arrow onto the first cell's first square, and a symbol entered
+    # with keypad Enter, Return and Space, each key pressed and let go at once.
+    FOLGE = ["ctrl", "Tab", "Tab", "Tab", "Tab", "-ctrl", "Right", "KP_Enter", "Right", "Return", "Down",
+             "space"]
 
     def spielen(self, ordner, pause):
         with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
@@ -452,15 +452,148 @@ class TastaturTest(unittest.TestCase):
         langsam = self.spielen(ordner, 1.0)
         brett = Brett(langsam, 1)
         self.assertEqual(schnell.daten, langsam.daten, "30 ms and 1 s between keys give different windows")
-        # What the keys entered: Space, Space and two arrows reach the first cell's "1" (the
-        # first Space enters the board's area); keypad Enter on it, Down to its "4", Return
-        # enters the 4. From that cell's middle, Right twice to the "5" of the next, Space; Down
-        # to the "1" of the cell below it, Space. The focus stays on the last cell filled.
+        # What the keys entered: the first arrow lands on the first cell's "1", keypad Enter enters
+        # it; Right goes on to the next cell's "4", Return enters it; Down to the "1" of the cell
+        # below, Space. The focus stays on the last cell filled.
         voll = [(zeile, spalte) for zeile in range(9) for spalte in range(9)
                 if gefuellt(langsam, brett.zellrechteck(zeile, spalte))]
         self.assertEqual(voll, [(0, 0), (0, 1), (1, 1)])
         x0, y0, x1, y1 = brett.zellrechteck(1, 1)
         self.assertGreater(langsam.zaehle(x0, y0, x1, y1, fokusblau), 0, "no focus frame on the cell")
+
+
+class TastaturSpielTest(unittest.TestCase):
+    """A short game by keyboard alone, the pointer away: the first arrow lands on the first cell,
+    symbols entered and cleared, the candidates shown and back, the board solved, the about dialog
+    opened and closed, a menu opened and left; each step checked on the screen, with the focus
+    frame whole where the focus is."""
+
+    def test_spiel_nur_mit_der_tastatur(self):
+        ordner = ordner_fuer(self, BILDER)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+            programm.warte_auf_fenster(x)
+            x.zeiger_nach(x.breite - 5, x.hoehe - 5)  # outside the window: nothing hovered
+            x.xdotool("windowfocus", "--sync", str(programm.fenster))
+            schritt = [0]
+
+            def tasten(*folge):
+                befehle = []
+                for taste in folge:
+                    if taste.startswith("shift+"):
+                        befehle += ["keydown", "Shift_L", "keydown", taste[6:], "keyup", taste[6:],
+                                    "keyup", "Shift_L"]
+                    else:
+                        befehle += ["keydown", taste, "keyup", taste]
+                    befehle += ["sleep", "0.05"]
+                x.xdotool(*befehle)
+
+            def warte(name, bedingung):
+                """The screen once bedingung holds; fails with the last screenshot's name if it never does."""
+                schritt[0] += 1
+                pfad = os.path.join(ordner, f"{schritt[0]:02d}-{name}.png")
+                bild = x.warte_auf_bild(pfad, bedingung)
+                self.assertTrue(bedingung(bild), f"{name}: not on the screen, see {pfad}")
+                return bild
+
+            start = x.warte_auf_bild(os.path.join(ordner, "00-start.png"), lambda b: b.umriss(DUNKELROT) is not None)
+            brett = Brett(start, 1)
+
+            def voll(bild):
+                return [(z, s) for z in range(9) for s in range(9) if gefuellt(bild, brett.zellrechteck(z, s))]
+
+            def quadrat(zeile, spalte, j):
+                x0, y0, _, _ = brett.zellrechteck(zeile, spalte)
+                qx, qy = x0 + (j % 3) * QUADRAT, y0 + (j // 3) * QUADRAT
+                return qx, qy, qx + QUADRAT, qy + QUADRAT
+
+            def rahmen_ganz(bild, rechteck):
+                """The focus frame on all four sides of the square, 2 pixels wide at their middles."""
+                x0, y0, x1, y1 = rechteck
+                mx, my = (x0 + x1) // 2, (y0 + y1) // 2
+                punkte = [(x0, my), (x0 + 1, my), (x1 - 1, my), (x1 - 2, my),
+                          (mx, y0), (mx, y0 + 1), (mx, y1 - 1), (mx, y1 - 2)]
+                return all(fokusblau(bild.farbe(px, py)) for px, py in punkte)
+
+            def fokus_im_brett(bild):
+                return bild.zaehle(brett.x0, brett.y0, brett.x1, brett.y1, fokusblau)
+
+            def fokus_rechts(bild):
+                """Focus frame pixels in the control panel, right of the board."""
+                return bild.zaehle(brett.x1 + RAND, brett.y0 - RAND, min(bild.breite, brett.x1 + RAND + SEITENLEISTE),
+                                   brett.y0 + 200, fokusblau)
+
+            def tinte(bild, rechteck):
+                return bild.zaehle(*rechteck, dunkel)
+
+            # The first arrow lands on the first cell's "1".
+            tasten("Right")
+            warte("erste-taste", lambda b: rahmen_ganz(b, quadrat(0, 0, 0)))
+
+            # A "1" in four cells, each reached square by square through empty cells; from a filled
+            # cell Down goes on to the first square of the cell below.
+            wege = [
+                ((1, 3), ["Down"] * 3 + ["Right"] * 9),
+                ((2, 6), ["Down"] + ["Right"] * 9),
+                ((3, 1), ["Down"] + ["Left"] * 15),
+                ((6, 2), ["Down"] * 7 + ["Right"] * 3),
+            ]
+            for (zeile, spalte), weg in wege:
+                tasten(*weg, "space")
+                bild = warte(f"eins-in-{zeile}-{spalte}",
+                             lambda b, z=zeile, s=spalte: gefuellt(b, brett.zellrechteck(z, s)))
+            self.assertEqual(voll(bild), [(1, 3), (2, 6), (3, 1), (6, 2)])
+            self.assertTrue(rahmen_ganz(bild, brett.zellrechteck(6, 2)),
+                            "the focus frame is not whole on the filled cell")
+
+            # Cleared and entered again: the focus stays on the cell.
+            tasten("space")
+            warte("geleert", lambda b: not gefuellt(b, brett.zellrechteck(6, 2)) and rahmen_ganz(b, quadrat(6, 2, 0)))
+            tasten("space")
+            warte("wieder-eins", lambda b: gefuellt(b, brett.zellrechteck(6, 2))
+                  and rahmen_ganz(b, brett.zellrechteck(6, 2)))
+
+            # Tab to the control panel, down to the candidate toggle, Space: the cells beside the
+            # 1s offer no 1 (cell (1, 0) shares row 1 with the 1 at (1, 3)); Space again, and back.
+            tasten("Tab", "Down", "space")
+            bild = warte("nur-moegliche", lambda b: tinte(b, quadrat(1, 0, 0)) == 0 and fokus_rechts(b) > 0)
+            self.assertGreater(tinte(bild, quadrat(1, 0, 1)), 0, "the 2 of cell (1, 0) is gone too")
+            self.assertEqual(fokus_im_brett(bild), 0, "a focus frame is left on the board")
+            tasten("space")
+            warte("alle-anzeigen", lambda b: tinte(b, quadrat(1, 0, 0)) > 0 and fokus_rechts(b) > 0)
+
+            # "Spiel Lösen": the 1 has one place left in the first box.
+            tasten("Up", "space")
+            bild = warte("geloest", lambda b: gefuellt(b, brett.zellrechteck(0, 0)))
+            self.assertEqual(voll(bild), [(0, 0), (1, 3), (2, 6), (3, 1), (6, 2)])
+            self.assertGreater(fokus_rechts(bild), 0, "the focus left \"Spiel Lösen\"")
+
+            # Hilfe > Über dieses Programm … with F10, Left and Enter: the backdrop tints the board;
+            # Enter on "Schließen" closes it and the focus is back on "Spiel Lösen".
+            mx, my = brett.zellrechteck(8, 8)[0] + 5, brett.zellrechteck(8, 8)[1] + 5
+            tasten("F10", "Left", "Return")
+            warte("ueber-offen", lambda b: b.farbe(mx, my) != HELLBLAU)
+            tasten("Return")  # on "Schließen" from the start
+            bild = warte("ueber-zu", lambda b: b.farbe(mx, my) == HELLBLAU and fokus_rechts(b) > 0)
+            self.assertEqual(voll(bild), [(0, 0), (1, 3), (2, 6), (3, 1), (6, 2)])
+
+            # Alt opens "Datei" over the left panel, Escape closes it and the focus is back.
+            links = (max(0, brett.x0 - RAND - SEITENLEISTE), brett.y0 - RAND, brett.x0 - RAND, brett.y0 + 120)
+            vorher = bild.rechteck(*links)
+            tasten("Alt_L")
+            warte("menue-offen", lambda b: b.rechteck(*links) != vorher and b.zaehle(*links, fokusblau) > 0)
+            tasten("Escape")
+            warte("menue-zu", lambda b: b.rechteck(*links) == vorher and fokus_rechts(b) > 0)
+
+            # Shift+Tab back to the board, onto the cell it left; Space clears it.
+            tasten("shift+Tab")
+            warte("zurueck-im-brett", lambda b: rahmen_ganz(b, brett.zellrechteck(6, 2)) and fokus_rechts(b) == 0)
+            tasten("space")
+            bild = warte("ende", lambda b: not gefuellt(b, brett.zellrechteck(6, 2)))
+            self.assertEqual(voll(bild), [(0, 0), (1, 3), (2, 6), (3, 1)])
+
+            with XVerbindung(x.anzeige) as verbindung:
+                verbindung.fenster_schliessen(programm.fenster)
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
 
 
 if __name__ == "__main__":

@@ -357,7 +357,7 @@ class Dauerlauf
             typ_knoepfe_[typ] = ort ? ort->GetCenter() : ImVec2(-1, -1);
         }
         loesen_ = k_.suche("right_panel", "Spiel Lösen").value_or(ImRect()).GetCenter();
-        umschalter_ = k_.suche("right_panel", "Nur Mögliche Anzeigen").value_or(ImRect()).GetCenter();
+        umschalter_ = k_.suche("right_panel", UMSCHALTER).value_or(ImRect()).GetCenter();
         ImGuiWindow* links = Kopflos::fenster("left_panel");
         zoom_ = k_.suche(links, links->GetID("Zoom"), links->Rect()).value_or(ImRect());
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
@@ -49,10 +51,10 @@ TEST_F(Panels, KnopfDesAktuellenTypsVerwirftAlleEintraege)
 
 TEST_F(Panels, UmschalterWechseltBeschriftungUndZustand)
 {
-    ASSERT_TRUE(k.klick_auf("right_panel", "Nur Mögliche Anzeigen"));
+    ASSERT_TRUE(k.klick_auf("right_panel", UMSCHALTER));
     EXPECT_TRUE(k.view->nur_moegliche);
     EXPECT_NE(k.texte().find("Alle Anzeigen"), std::string::npos);
-    ASSERT_TRUE(k.klick_auf("right_panel", "Alle Anzeigen"));
+    ASSERT_TRUE(k.klick_auf("right_panel", UMSCHALTER));
     EXPECT_FALSE(k.view->nur_moegliche);
     EXPECT_NE(k.texte().find("Nur Mögliche Anzeigen"), std::string::npos);
 }
@@ -95,45 +97,61 @@ TEST_F(Panels, ZoomReglerKlemmtAnBeidenEnden)
     }
 }
 
-// Ctrl+click turns the slider into a text field; the text replaces what it shows and Enter
-// takes it. A German decimal comma counts as the decimal point.
+// Ctrl+click turns the slider into a text field; the text, typed or pasted, replaces what it
+// shows and Enter takes it. A German decimal comma counts as the decimal point either way.
 TEST_F(Panels, EingetippterZoom)
 {
     struct Fall
     {
         const char* text;
         double zoom;
+        bool eingefuegt; // pasted with Ctrl+V rather than typed
     };
     const Fall faelle[] = {
-        {"7", 3.0},   // clamped into the range
-        {"0.1", 0.8}, // likewise at the other end
-        {"2.5", 2.5}, // decimal point
-        {"2,5", 2.5}, // decimal comma
-        {"1,25", 1.25},
+        {"7", 3.0, false},   // clamped into the range
+        {"0.1", 0.8, false}, // likewise at the other end
+        {"2.5", 2.5, false}, // decimal point
+        {"2,5", 2.5, false}, // decimal comma
+        {"1,25", 1.25, false}, {"2,5", 2.5, true}, {"1,75", 1.75, true},
+        {"2.25", 2.25, true},  {"9", 3.0, true},
     };
     ImGuiWindow* links = Kopflos::fenster("left_panel");
     const auto regler = k.suche(links, links->GetID("Zoom"), links->Rect());
     ASSERT_TRUE(regler);
     ImGuiIO& io = ImGui::GetIO();
-    for (const Fall& fall : faelle)
+    const auto mit_strg = [&](ImGuiKey taste)
     {
         melde_modifikatoren(io, true, false, false, false);
-        k.klick(regler->GetCenter());
-        melde_taste(io, ImGuiKey_A, true); // Ctrl+A
+        melde_taste(io, taste, true);
         k.frame();
-        melde_taste(io, ImGuiKey_A, false);
+        melde_taste(io, taste, false);
         melde_modifikatoren(io, false, false, false, false);
         k.frame();
-        for (const char* c = fall.text; *c != 0; ++c)
+    };
+    for (const Fall& fall : faelle)
+    {
+        SCOPED_TRACE(std::string(fall.text) + (fall.eingefuegt ? " pasted" : " typed"));
+        melde_modifikatoren(io, true, false, false, false);
+        k.klick(regler->GetCenter());
+        mit_strg(ImGuiKey_A);
+        if (fall.eingefuegt)
         {
-            melde_zeichen(io, static_cast<unsigned char>(*c));
-            k.frame();
+            ImGui::SetClipboardText(fall.text);
+            mit_strg(ImGuiKey_V);
+        }
+        else
+        {
+            for (const char* c = fall.text; *c != 0; ++c)
+            {
+                melde_zeichen(io, static_cast<unsigned char>(*c));
+                k.frame();
+            }
         }
         melde_taste(io, ImGuiKey_Enter, true);
         k.frame();
         melde_taste(io, ImGuiKey_Enter, false);
         k.frame();
-        EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), fall.zoom) << fall.text;
+        EXPECT_DOUBLE_EQ(k.view->layout_modelview.zoom(), fall.zoom);
     }
 }
 
@@ -182,10 +200,12 @@ TEST(Steuerung, BeschriftungenPassenInDieAnfangsbreite)
     ASSERT_NE(rechts, nullptr);
     ASSERT_FLOAT_EQ(rechts->Size.x, PANEL_BREITE);
     const float innen = rechts->Pos.x + rechts->Size.x - ImGui::GetStyle().WindowPadding.x;
-    for (const char* text : {"Spiel Lösen", "Nur Mögliche Anzeigen"})
+    const std::pair<const char*, const char*> knoepfe[] = {{"Spiel Lösen", "Spiel Lösen"},
+                                                           {"Nur Mögliche Anzeigen", UMSCHALTER}};
+    for (const auto& [text, id] : knoepfe)
     {
         SCOPED_TRACE(text);
-        const auto knopf = k.suche("right_panel", text);
+        const auto knopf = k.suche("right_panel", id);
         ASSERT_TRUE(knopf);
         EXPECT_GE(knopf->GetWidth(), ImGui::CalcTextSize(text).x + 2 * ImGui::GetStyle().FramePadding.x);
         EXPECT_LE(knopf->Max.x, innen + 0.5f) << "the button reaches past the panel's padding";

@@ -3,9 +3,17 @@
 // empties, and German names in the Ctrl+Tab window list.
 #include "kopflos.h"
 
+#include "view/seitenleisten.h"
+#include "view/sudokuzelle.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -22,6 +30,11 @@ struct Taste
     const char* name;
     ImGuiKey code;
 };
+void PrintTo(const Taste& taste, std::ostream* aus)
+{
+    *aus << taste.name;
+}
+
 constexpr Taste AKTIVIEREN[] = {
     {"Leertaste", LEERTASTE}, {"Enter", ImGuiKey_Enter}, {"Ziffernblock-Enter", TASTE_ZIFFERNBLOCK_ENTER}};
 
@@ -74,16 +87,15 @@ class Tastatur : public ::testing::Test
     }
 
     // Moves the keyboard focus onto the board's first square, then right and down: Ctrl+Tab to
-    // "Brett", an arrow key to its scroll area, Space into it; there, left and up to the end.
+    // "Brett", where the first arrow lands on a square; there, left and up to the end.
     void auf_brett(int rechts, int runter)
     {
         fenster_fokussieren(Kopflos::fenster("central_panel"));
-        if (g().NavWindow != Kopflos::brett_fenster())
-        {
-            druecken(RUNTER);
-            druecken(LEERTASTE);
-        }
         ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        if (g().NavId == 0)
+        {
+            druecken(RECHTS);
+        }
         for (const ImGuiKey taste : {LINKS, HOCH})
         {
             for (ImGuiID vorher = 0; vorher != g().NavId;)
@@ -104,10 +116,10 @@ class Tastatur : public ::testing::Test
         }
     }
 
-    // Quads of the theme's keyboard-focus colour painted within a rectangle of a window.
+    // Quads of the board's focus frame colour painted within a rectangle of a window.
     static int markierungen(const ImGuiWindow* fenster, ImRect bereich)
     {
-        const ImU32 farbe = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+        const ImU32 farbe = fokusfarbe();
         int n = 0;
         for (const Quad& q : Kopflos::quads(fenster))
         {
@@ -182,7 +194,7 @@ TEST_F(Tastatur, EnterUndZiffernblockEnterAktivierenWieDieLeertaste)
         // A button: the candidate toggle of the control panel.
         ImGuiWindow* rechts = Kopflos::fenster("right_panel");
         fenster_fokussieren(rechts);
-        const ImGuiID umschalter = rechts->GetID("Nur Mögliche Anzeigen");
+        const ImGuiID umschalter = rechts->GetID(UMSCHALTER);
         for (int i = 0; i < 5 && g().NavId != umschalter; ++i)
         {
             druecken(RUNTER);
@@ -245,4 +257,492 @@ TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
     {
         EXPECT_NE(Kopflos::fenster(id), nullptr) << id;
     }
+}
+
+// The candidate toggle changes its caption when it flips; the focus stays on it, framed, and a
+// second press flips it back.
+TEST_F(Tastatur, UmschalterBehaeltDenFokus)
+{
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    fenster_fokussieren(rechts);
+    // The toggle is the panel's last button.
+    druecken(RUNTER);
+    for (ImGuiID vorher = 0; vorher != g().NavId;)
+    {
+        vorher = g().NavId;
+        druecken(RUNTER);
+    }
+    const ImGuiID umschalter = g().NavId;
+    ASSERT_NE(umschalter, 0u);
+    for (const bool danach : {true, false, true})
+    {
+        SCOPED_TRACE(danach ? "to Alle Anzeigen" : "to Nur Mögliche Anzeigen");
+        druecken(LEERTASTE);
+        EXPECT_EQ(k.view->nur_moegliche, danach);
+        EXPECT_EQ(g().NavWindow, rechts);
+        EXPECT_EQ(g().NavId, umschalter);
+        EXPECT_GT(fokusfarbige_ecken(rechts, fokus_rechteck()), 0) << "the toggle is framed";
+    }
+}
+
+namespace
+{
+
+bool ueberlappen(const Quad& a, const Quad& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+} // namespace
+
+// The focus frame is 2 points wide inside the focused square and nothing painted after it covers
+// any of it: not the cell's outline or box lines, nor the next cells' fills and outlines.
+TEST_F(Tastatur, FokusrahmenLiegtGanzUeberDenLinien)
+{
+    const struct
+    {
+        const char* name;
+        int rechts;
+        int runter;
+        bool fuellen; // Space first: the focus is on the filled cell's one square
+    } faelle[] = {
+        {"Quadrat oben links", 0, 0, false},
+        {"Quadrat am rechten Zellrand", 2, 0, false},
+        {"Quadrat am unteren Zellrand", 0, 2, false},
+        {"Quadrat unten rechts", 2, 2, false},
+        {"Gefüllte Zelle", 4, 4, true},
+        {"Gefüllte Zelle am Blockrand", 8, 8, true},
+    };
+    for (const auto& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        k.view->spiel_modelview.neues_spiel(SpielTyp::Typ3x3);
+        k.frame();
+        auf_brett(fall.rechts, fall.runter);
+        if (fall.fuellen)
+        {
+            druecken(LEERTASTE);
+        }
+        const ImRect r = fokus_rechteck();
+        const std::vector<Quad> quads = Kopflos::quads(Kopflos::brett_fenster());
+        const ImU32 farbe = fokusfarbe();
+        const auto erstes =
+            std::find_if(quads.begin(), quads.end(), [&](const Quad& q) { return q.farbe == farbe; });
+        ASSERT_NE(erstes, quads.end()) << "no focus frame";
+        // The four sides, 2 points inside the square: top and bottom whole, left and right between.
+        const ImRect seiten[] = {{r.Min, {r.Max.x, r.Min.y + 2}},
+                                 {{r.Min.x, r.Max.y - 2}, r.Max},
+                                 {{r.Min.x, r.Min.y + 2}, {r.Min.x + 2, r.Max.y - 2}},
+                                 {{r.Max.x - 2, r.Min.y + 2}, {r.Max.x, r.Max.y - 2}}};
+        for (const ImRect& seite : seiten)
+        {
+            const bool gefunden = std::any_of(
+                erstes, quads.end(),
+                [&](const Quad& q)
+                {
+                    return q.farbe == farbe && ImRect(q.min, q.max)
+                                                   .Contains(ImRect(seite.Min.x + 0.5f, seite.Min.y + 0.5f,
+                                                                    seite.Max.x - 0.5f, seite.Max.y - 0.5f));
+                });
+            EXPECT_TRUE(gefunden) << "a side of the frame is missing at " << seite.Min.x << ","
+                                  << seite.Min.y;
+        }
+        for (auto q = erstes; q != quads.end(); ++q)
+        {
+            if (q->farbe == farbe)
+            {
+                continue;
+            }
+            for (auto f = erstes; f != q; ++f)
+            {
+                if (f->farbe == farbe)
+                {
+                    EXPECT_FALSE(ueberlappen(*q, *f)) << "painted over the frame: " << q->min.x << ","
+                                                      << q->min.y << " - " << q->max.x << "," << q->max.y;
+                }
+            }
+        }
+    }
+}
+
+// A cell that fills or empties by something else than its own square (solving, a new game) while
+// the focus is to come back to it: back on the board, the focus is on the square that took the
+// place of the one it had, framed, and Space acts on that cell.
+TEST_F(Tastatur, FokusFolgtDerZelleDieSichAndersFuellt)
+{
+    const struct
+    {
+        const char* name;
+        const char* panel;
+        const char* knopf;
+        bool vorher_gefuellt;  // the focus on the filled cell's square, or on its "1"
+        std::uint32_t nachher; // the cell after the button
+        std::uint32_t danach;  // the cell after Space on the board
+    } faelle[] = {
+        {"Spiel Lösen füllt die Zelle", "right_panel", "Spiel Lösen", false, 1, 0},
+        {"Neues Spiel leert die Zelle", "left_panel", "3x3", true, 0, 1},
+    };
+    for (const auto& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        k.view->spiel_modelview.neues_spiel(SpielTyp::Typ3x3);
+        // Row 0 holds 2 to 9 but for its first cell, which can then only take the 1.
+        for (std::uint32_t spalte = 1; spalte < 9; ++spalte)
+        {
+            k.view->spiel_modelview.setze_wert(0, spalte, spalte + 1);
+        }
+        k.frame();
+        auf_brett(0, 0);
+        if (fall.vorher_gefuellt)
+        {
+            druecken(LEERTASTE);
+            ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), 1u);
+        }
+        ImGuiWindow* panel = Kopflos::fenster(fall.panel);
+        fenster_fokussieren(panel);
+        const ImGuiID knopf = panel->GetID(fall.knopf);
+        // From the panel's first item down to the button.
+        druecken(HOCH);
+        for (ImGuiID vorher = 0; vorher != g().NavId;)
+        {
+            vorher = g().NavId;
+            druecken(HOCH);
+        }
+        for (int i = 0; i < 12 && g().NavId != knopf; ++i)
+        {
+            druecken(RUNTER);
+        }
+        ASSERT_EQ(g().NavId, knopf);
+        druecken(LEERTASTE);
+        ASSERT_EQ(k.view->spiel_modelview.wert(0, 0), fall.nachher);
+
+        fenster_fokussieren(Kopflos::fenster("central_panel"));
+        ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        const ImVec2 zelle = k.zelle(0, 0);
+        const ImRect ganze_zelle(zelle, ImVec2(zelle.x + 60, zelle.y + 60));
+        EXPECT_TRUE(ganze_zelle.Contains(fokus_rechteck()));
+        EXPECT_GT(markierungen(Kopflos::brett_fenster(), ganze_zelle), 0) << "no focus frame";
+        druecken(LEERTASTE);
+        EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), fall.danach);
+    }
+}
+
+namespace
+{
+
+// The first key of a fresh window: it lands on the first cell's first square, framed, and Space
+// there enters the "1".
+class ErsteTaste : public Tastatur, public ::testing::WithParamInterface<Taste>
+{
+};
+
+} // namespace
+
+TEST_P(ErsteTaste, LandetAufDemErstenQuadrat)
+{
+    druecken(GetParam().code);
+    ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    const ImVec2 zelle = k.zelle(0, 0);
+    EXPECT_EQ(fokus_rechteck().Min.x, zelle.x);
+    EXPECT_EQ(fokus_rechteck().Min.y, zelle.y);
+    EXPECT_EQ(fokus_rechteck().GetWidth(), 20.0f);
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, ErsteTaste,
+                         ::testing::Values(Taste{"Tab", TAB}, Taste{"PfeilRechts", RECHTS},
+                                           Taste{"PfeilRunter", RUNTER}, Taste{"PfeilLinks", LINKS},
+                                           Taste{"PfeilHoch", HOCH}),
+                         [](const ::testing::TestParamInfo<Taste>& fall)
+                         { return std::string(fall.param.name); });
+
+// Tab goes from part to part in reading order, selection panel, board, control panel and round;
+// Shift+Tab back. Each part keeps its focused item, and Tab never turns the zoom slider into its
+// text field.
+TEST_F(Tastatur, TabGehtVonTeilZuTeilInLesereihenfolge)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    ImGuiWindow* links = Kopflos::fenster("left_panel");
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    const ImGuiID erstes_quadrat = [&]
+    {
+        druecken(TAB);
+        return g().NavId;
+    }();
+    ASSERT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    druecken(RECHTS); // the "2": the board keeps it
+    const ImGuiID zwei = g().NavId;
+    ASSERT_NE(zwei, erstes_quadrat);
+
+    const struct
+    {
+        const char* name;
+        bool zurueck; // Shift+Tab
+        ImGuiWindow* fenster;
+        ImGuiID fokus;
+    } schritte[] = {
+        {"zur Steuerung", false, rechts, rechts->GetID("Spiel Lösen")},
+        {"zur Auswahl", false, links, links->GetID("5x9")},
+        {"zum Brett", false, Kopflos::brett_fenster(), zwei},
+        {"zurück zur Auswahl", true, links, links->GetID("5x9")},
+        {"zurück zur Steuerung", true, rechts, rechts->GetID("Spiel Lösen")},
+        {"zurück zum Brett", true, Kopflos::brett_fenster(), zwei},
+    };
+    for (const auto& schritt : schritte)
+    {
+        SCOPED_TRACE(schritt.name);
+        melde_modifikatoren(io, false, schritt.zurueck, false, false);
+        druecken(TAB);
+        melde_modifikatoren(io, false, false, false, false);
+        k.frame();
+        EXPECT_EQ(g().NavWindow, schritt.fenster);
+        EXPECT_EQ(g().NavId, schritt.fokus);
+        EXPECT_FALSE(g().NavDisableHighlight) << "the focus shows";
+        EXPECT_EQ(g().ActiveId, 0u) << "nothing turned into a text field";
+    }
+}
+
+namespace
+{
+
+// Alt pressed and let go alone, or F10: either opens "Datei".
+struct MenueTaste
+{
+    const char* name;
+    bool alt;
+};
+
+void PrintTo(const MenueTaste& taste, std::ostream* aus)
+{
+    *aus << taste.name;
+}
+
+class MenueVonDerTastatur : public Tastatur, public ::testing::WithParamInterface<MenueTaste>
+{
+  protected:
+    void menue_taste()
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        if (GetParam().alt)
+        {
+            melde_modifikatoren(io, false, false, true, false);
+            k.frame();
+            melde_modifikatoren(io, false, false, false, false);
+            k.frame();
+        }
+        else
+        {
+            druecken(TASTE_F10);
+        }
+        k.frame(); // the menu's first item takes the focus in the frame after it appeared
+    }
+
+    // The open menu's window, or nullptr.
+    static ImGuiWindow* menue()
+    {
+        ImGuiWindow* popup = Kopflos::fenster("##Menu_00");
+        return popup != nullptr && popup->Active ? popup : nullptr;
+    }
+
+    // The focus is on that item of the open menu, framed.
+    static void fokus_auf_eintrag(const char* eintrag)
+    {
+        ImGuiWindow* popup = menue();
+        ASSERT_NE(popup, nullptr) << "no menu open";
+        EXPECT_EQ(g().NavWindow, popup);
+        EXPECT_EQ(g().NavId, popup->GetID(eintrag)) << eintrag;
+        EXPECT_FALSE(g().NavDisableHighlight);
+    }
+
+    // The focus is back on the square it was on, framed.
+    void fokus_wieder_auf(ImGuiID quadrat)
+    {
+        EXPECT_EQ(menue(), nullptr);
+        EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+        EXPECT_EQ(g().NavId, quadrat);
+        EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    }
+};
+
+} // namespace
+
+// From the board: the menu key opens "Datei" with the focus on "Neu", the arrows go down the
+// menu and over to the next ones, Escape and every command give the focus back to the square it
+// was on, and the next Space acts there.
+TEST_P(MenueVonDerTastatur, OeffnetDateiUndGibtDenFokusZurueck)
+{
+    auf_brett(1, 0); // the first cell's "2"
+    const ImGuiID zwei = g().NavId;
+
+    menue_taste();
+    fokus_auf_eintrag("Neu");
+    druecken(RUNTER);
+    fokus_auf_eintrag("Beenden");
+    druecken(ImGuiKey_Escape);
+    fokus_wieder_auf(zwei);
+
+    // "Neu" with Enter.
+    menue_taste();
+    druecken(ImGuiKey_Enter);
+    EXPECT_EQ(k.view->status_text, "Neues Spiel");
+    fokus_wieder_auf(zwei);
+
+    // Right to "Ansicht", down to "Dunkles Theme", Space.
+    menue_taste();
+    druecken(RECHTS);
+    fokus_auf_eintrag("Helles Theme");
+    druecken(RUNTER);
+    druecken(LEERTASTE);
+    EXPECT_TRUE(k.view->dunkles_theme);
+    fokus_wieder_auf(zwei);
+
+    // Left from "Datei" round to "Hilfe", Enter on its one item: the about dialog, with the focus
+    // on "Schließen"; Enter closes it, and the focus is back on the square.
+    menue_taste();
+    druecken(LINKS);
+    fokus_auf_eintrag("Über dieses Programm …");
+    druecken(ImGuiKey_Enter);
+    ASSERT_TRUE(k.view->ueber_offen);
+    k.frame();
+    ImGuiWindow* dialog = Kopflos::fenster("Über dieses Programm");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(g().NavId, dialog->GetID("Schließen"));
+    druecken(ImGuiKey_Enter);
+    EXPECT_FALSE(k.view->ueber_offen);
+    fokus_wieder_auf(zwei);
+
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 2u);
+}
+
+// From a panel too; from the control panel's toggle the focus goes back to the toggle.
+TEST_P(MenueVonDerTastatur, VomPanelZurueckZumPanel)
+{
+    ImGuiWindow* rechts = Kopflos::fenster("right_panel");
+    fenster_fokussieren(rechts);
+    druecken(RUNTER);
+    const ImGuiID vorher = g().NavId;
+    ASSERT_NE(vorher, 0u);
+    menue_taste();
+    fokus_auf_eintrag("Neu");
+    druecken(ImGuiKey_Escape);
+    EXPECT_EQ(menue(), nullptr);
+    EXPECT_EQ(g().NavWindow, rechts);
+    EXPECT_EQ(g().NavId, vorher);
+    EXPECT_FALSE(g().NavDisableHighlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, MenueVonDerTastatur,
+                         ::testing::Values(MenueTaste{"Alt", true}, MenueTaste{"F10", false}),
+                         [](const ::testing::TestParamInfo<MenueTaste>& fall)
+                         { return std::string(fall.param.name); });
+
+// While the about dialog is open, no key reaches what lies below it: Ctrl+Tab picks no other
+// window, Tab, the arrows, Alt and F10 stay in it, and Space twice leaves the board as it was. It
+// opens with the focus on "Schließen"; closed, the focus is back on the board.
+TEST_F(Tastatur, UeberDialogBehaeltDieTastatur)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    auf_brett(2, 0); // the first cell's "3"
+    const ImGuiID drei = g().NavId;
+    ASSERT_TRUE(k.menue("Hilfe", "Über dieses Programm …"));
+    ASSERT_TRUE(k.view->ueber_offen);
+    k.frame(); // its button takes the focus in the frame after it appeared
+    ImGuiWindow* dialog = Kopflos::fenster("Über dieses Programm");
+    ASSERT_NE(dialog, nullptr);
+    const ImGuiID schliessen = dialog->GetID("Schließen");
+    const ImGuiID kreuz = dialog->GetID("✖");
+    EXPECT_EQ(g().NavWindow, dialog);
+    EXPECT_EQ(g().NavId, schliessen);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> tasten;
+    } versuche[] = {
+        {"Strg+Tab einmal",
+         [&]
+         {
+             melde_modifikatoren(io, true, false, false, false);
+             druecken(TAB);
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"Strg+Tab gehalten, viermal",
+         [&]
+         {
+             melde_modifikatoren(io, true, false, false, false);
+             for (int i = 0; i < 4; ++i)
+             {
+                 druecken(TAB);
+             }
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"Tab", [&] { druecken(TAB); }},
+        {"Pfeile", [&] { druecken(RUNTER), druecken(LINKS), druecken(HOCH), druecken(RECHTS); }},
+        {"Alt",
+         [&]
+         {
+             melde_modifikatoren(io, false, false, true, false);
+             k.frame();
+             melde_modifikatoren(io, false, false, false, false);
+             k.frame();
+         }},
+        {"F10", [&] { druecken(TASTE_F10); }},
+        {"Escape", [&] { druecken(ImGuiKey_Escape); }},
+    };
+    for (const auto& versuch : versuche)
+    {
+        SCOPED_TRACE(versuch.name);
+        versuch.tasten();
+        EXPECT_TRUE(k.view->ueber_offen);
+        ASSERT_NE(g().NavWindow, nullptr);
+        EXPECT_EQ(g().NavWindow->RootWindow, dialog);
+        EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "a menu opened";
+        // The reproduction: Space twice on whatever has the focus.
+        const ImGuiID fokus = g().NavId;
+        if (fokus != schliessen && fokus != kreuz)
+        {
+            druecken(LEERTASTE);
+            druecken(LEERTASTE);
+            EXPECT_TRUE(k.view->ueber_offen) << "only its own buttons close it";
+        }
+        EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u) << "the board behind the dialog took a key";
+        if (!k.view->ueber_offen)
+        {
+            break;
+        }
+    }
+
+    // Back to "Schließen" (the arrows go between the dialog's two buttons) and Enter.
+    for (int i = 0; i < 4 && g().NavId != schliessen; ++i)
+    {
+        druecken(RUNTER);
+    }
+    ASSERT_EQ(g().NavId, schliessen);
+    druecken(ImGuiKey_Enter);
+    EXPECT_FALSE(k.view->ueber_offen);
+    EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    EXPECT_EQ(g().NavId, drei);
+    EXPECT_GT(markierungen(Kopflos::brett_fenster(), fokus_rechteck()), 0) << "no focus frame";
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 3u);
+}
+
+// Escape on the board leaves the focus on its square: the board's area as a whole, where ImGui
+// would put it, is no place where arrows or Space do anything.
+TEST_F(Tastatur, EscapeImBrettBleibtAufDemQuadrat)
+{
+    auf_brett(2, 0); // the first cell's "3"
+    const ImGuiID quadrat = g().NavId;
+    druecken(ImGuiKey_Escape);
+    k.frame();
+    EXPECT_EQ(g().NavWindow, Kopflos::brett_fenster());
+    EXPECT_EQ(g().NavId, quadrat);
+    druecken(RECHTS); // the next cell's "1"
+    druecken(LEERTASTE);
+    EXPECT_EQ(k.view->spiel_modelview.wert(0, 1), 1u) << "the arrow and Space after Escape act on the board";
 }
