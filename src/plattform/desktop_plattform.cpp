@@ -24,6 +24,11 @@ DesktopPlattform::DesktopPlattform(Fenster& fenster)
 {
 }
 
+bool DesktopPlattform::hat_fokus() const
+{
+    return fenster_.hat_fokus();
+}
+
 void DesktopPlattform::fenster_schliessen()
 {
     fenster_.schliessen();

@@ -14,6 +14,7 @@ class DesktopPlattform final : public Plattform
     explicit DesktopPlattform(Fenster& fenster);
 
     void fenster_schliessen() override;
+    bool hat_fokus() const override;
     ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe,
                                const unsigned char* rgba) override;
     void textur_freigeben(ImTextureID textur) override;

@@ -333,6 +333,7 @@ void Fenster::rueckrufe_setzen()
     glfwSetWindowFocusCallback(fenster_,
                                [](GLFWwindow* w, int fokus)
                                {
+                                   von(w).fokus_ = fokus == GLFW_TRUE;
                                    von(w).eingaben_.fokus(fokus == GLFW_TRUE);
                                    von(w).wecken();
                                });

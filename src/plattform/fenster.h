@@ -59,6 +59,9 @@ class Fenster
     void waehrend_dialog();
 
     GLFWwindow* glfw() const { return fenster_; }
+    // As the window system last said (asking it would be a round trip every frame); until it
+    // says otherwise the window counts as focused.
+    bool hat_fokus() const { return fokus_; }
     const Teilbild& teilbild() const { return *teilbild_; }
 
     // For the tests: runs after every frame that reached the screen, with the OpenGL context
@@ -108,5 +111,7 @@ class Fenster
     // window coordinates per point of that frame.
     std::optional<Zeigerzone> ruhezone_;
     float skalierung_ = 1.0f; // window coordinates per point, as of the last frame
-    bool verwerfen_ = false;  // while the events queued during a dialog are read: drop presses
+    bool verwerfen_ = false;
+    bool fokus_ = true; // the desktop's keyboard focus, from the focus callback  // while the events queued
+                        // during a dialog are read: drop presses
 };

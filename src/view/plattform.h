@@ -33,6 +33,10 @@ class Plattform
     // Asks the runner to close the window after this frame.
     virtual void fenster_schliessen() = 0;
 
+    // Whether the window has the keyboard focus of the desktop. Losing it releases every key in
+    // ImGui without a key of its own being let go (Alt of Alt+Tab, for one).
+    virtual bool hat_fokus() const = 0;
+
     // Registers unmultiplied RGBA pixels (4 bytes each, rows top to bottom) as a texture
     // with linear filtering, clamped edges and no mipmaps.
     virtual ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe,

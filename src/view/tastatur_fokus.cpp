@@ -30,7 +30,7 @@ bool menue_offen()
 
 } // namespace
 
-void TastaturFokus::frame_beginnen(bool dialog_offen)
+void TastaturFokus::frame_beginnen(bool dialog_offen, bool fenster_fokus)
 {
     ImGuiContext& g = kontext();
     const ImGuiIO& io = ImGui::GetIO();
@@ -41,7 +41,7 @@ void TastaturFokus::frame_beginnen(bool dialog_offen)
     {
         alt_allein_ = true;
     }
-    if (alt && andere_taste_als_alt_gedrueckt())
+    if ((alt && andere_taste_als_alt_gedrueckt()) || !fenster_fokus)
     {
         alt_allein_ = false;
     }

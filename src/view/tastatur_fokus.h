@@ -14,8 +14,10 @@ class TastaturFokus
 {
   public:
     // At the frame's start, before any window is laid out. dialog_offen: the about dialog has
-    // the keyboard; nothing here moves the focus then.
-    void frame_beginnen(bool dialog_offen);
+    // the keyboard; nothing here moves the focus then. fenster_fokus: the window has the
+    // desktop's keyboard focus; an Alt that goes up while it has not (Alt+Tab to another window)
+    // was not tapped.
+    void frame_beginnen(bool dialog_offen, bool fenster_fokus);
 
     // Which menu of the bar opens in this frame from the keyboard, or -1: the first ("Datei") on
     // Alt or F10, the next or the one before on Right or Left while one is open (offen, of

@@ -101,7 +101,7 @@ void SudokuView::aktualisiere()
         ImGui::StyleColorsLight();
     }
 
-    tastatur.frame_beginnen(ueber_offen);
+    tastatur.frame_beginnen(ueber_offen, plattform.hat_fokus());
 
     const ImVec2 anzeige = ImGui::GetIO().DisplaySize;
     constexpr ImGuiWindowFlags FESTE_FLAECHE = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |

@@ -31,6 +31,7 @@ class FakePlattform : public Plattform
     };
 
     void fenster_schliessen() override { ++schliessen_anfragen; }
+    bool hat_fokus() const override { return fokus; }
 
     ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe, const unsigned char*) override
     {
@@ -55,6 +56,7 @@ class FakePlattform : public Plattform
     void meldung(const std::string& text) override { meldungen.push_back(text); }
 
     int schliessen_anfragen = 0;
+    bool fokus = true; // the window has the desktop's keyboard focus
     int freigegeben = 0;
     std::vector<Textur> texturen;
     std::vector<DateiDialogEinstellungen> dialoge; // every dialog shown, in order

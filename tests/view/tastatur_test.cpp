@@ -571,6 +571,26 @@ class MenueVonDerTastatur : public Tastatur, public ::testing::WithParamInterfac
 // From the board: the menu key opens "Datei" with the focus on "Neu", the arrows go down the
 // menu and over to the next ones, Escape and every command give the focus back to the square it
 // was on, and the next Space acts there.
+// Alt+Tab to another window: the window loses the desktop's focus with Alt held, and ImGui lets
+// go of every key. That Alt was not tapped: no menu is open when the player comes back.
+TEST_F(Tastatur, AltTabZuEinemAnderenFensterOeffnetKeinMenue)
+{
+    auf_brett(1, 0);
+    ImGuiIO& io = ImGui::GetIO();
+    melde_modifikatoren(io, false, false, true, false);
+    k.frame();
+    k.plattform.fokus = false;
+    io.AddFocusEvent(false);
+    melde_modifikatoren(io, false, false, false, false);
+    k.frame();
+    k.frame();
+    k.plattform.fokus = true;
+    io.AddFocusEvent(true);
+    k.frame();
+    k.frame();
+    EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+}
+
 TEST_P(MenueVonDerTastatur, OeffnetDateiUndGibtDenFokusZurueck)
 {
     auf_brett(1, 0); // the first cell's "2"
