@@ -29,18 +29,25 @@ void glfw_fehler_merken(int /*code*/, const char* beschreibung)
     letzter_glfw_fehler = beschreibung != nullptr ? beschreibung : "unknown error";
 }
 
-// Window coordinates per logical point. On X11 window coordinates are pixels and the content
-// scale (from Xft.dpi) is the whole factor; where the framebuffer is already larger than the
-// window (Wayland) window coordinates are points, and the rest is ImGui's framebuffer scale.
-float skalierung_von(GLFWwindow* fenster, int fenster_breite, int fb_breite)
+// Physical pixels per logical point, the scale text is rasterised at: the content scale on
+// either display server (from Xft.dpi on X11, the output's scale on Wayland).
+float pixel_pro_punkt(GLFWwindow* fenster)
 {
     float x = 1.0f;
     float y = 1.0f;
     glfwGetWindowContentScale(fenster, &x, &y);
+    return x > 0.0f && std::isfinite(x) ? x : 1.0f;
+}
+
+// Window coordinates per logical point, from the pixels per point. On X11 window coordinates are
+// pixels and the content scale is the whole factor; where the framebuffer is already larger than
+// the window (Wayland) window coordinates are points, and the rest is ImGui's framebuffer scale.
+float skalierung_von(float pixel, int fenster_breite, int fb_breite)
+{
     const float verhaeltnis = fenster_breite > 0 && fb_breite > 0
                                   ? static_cast<float>(fb_breite) / static_cast<float>(fenster_breite)
                                   : 1.0f;
-    const float skalierung = x / verhaeltnis;
+    const float skalierung = pixel / verhaeltnis;
     return skalierung > 0.0f && std::isfinite(skalierung) ? skalierung : 1.0f;
 }
 
@@ -53,17 +60,7 @@ float skalierung_von(GLFWwindow* fenster)
     int fb_hoehe = 0;
     glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
     glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
-    return skalierung_von(fenster, fenster_breite, fb_breite);
-}
-
-// Physical pixels per logical point, the scale text is rasterised at: the content scale on
-// either display server (from Xft.dpi on X11, the output's scale on Wayland).
-float pixel_pro_punkt(GLFWwindow* fenster)
-{
-    float x = 1.0f;
-    float y = 1.0f;
-    glfwGetWindowContentScale(fenster, &x, &y);
-    return x > 0.0f && std::isfinite(x) ? x : 1.0f;
+    return skalierung_von(pixel_pro_punkt(fenster), fenster_breite, fb_breite);
 }
 
 // GLFW's shape for ImGui's cursor. GLFW 3.3 has none for ImGui's other cursors; they get the
@@ -490,8 +487,8 @@ void Fenster::neuer_frame(Schriften& schriften)
 {
     const auto [fenster_breite, fenster_hoehe] = groessen_.fenster;
     const auto [fb_breite, fb_hoehe] = groessen_.framebuffer;
-    const float s = skalierung_von(fenster_, fenster_breite, fb_breite);
     const float pixel = pixel_pro_punkt(fenster_);
+    const float s = skalierung_von(pixel, fenster_breite, fb_breite);
     if (pixel != schriften.skalierung())
     {
         schriften.setze_skalierung(pixel);

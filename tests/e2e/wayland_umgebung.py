@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 import time
 
-from x_umgebung import WARTEZEIT, Bild, _stirbt_mit_eltern, umgebung_ohne_anzeige
+from x_umgebung import WARTEZEIT, Bild, Bildschirm, _stirbt_mit_eltern, umgebung_ohne_anzeige
 
 # No border, so that the window's area starts at the output's corner; no X server beside it.
 SWAY_KONFIGURATION = """output HEADLESS-1 mode {breite}x{hoehe} scale {skalierung}
@@ -29,7 +29,7 @@ xwayland disable
 """
 
 
-class Sway:
+class Sway(Bildschirm):
     """sway on one headless output of breite x hoehe physical pixels at the given scale."""
 
     def __init__(self, breite=2560, hoehe=1800, skalierung=2, regeln=()):
@@ -181,15 +181,6 @@ class Sway:
         """The whole output in physical pixels, written to pfad and returned as a Bild."""
         subprocess.run(["grim", pfad], env=self.umgebung(), check=True, timeout=WARTEZEIT)
         return Bild.aus_datei(pfad)
-
-    def warte_auf_bild(self, pfad, bedingung, wartezeit=WARTEZEIT):
-        """Takes screenshots until bedingung(bild) holds; returns the last one either way."""
-        ende = time.monotonic() + wartezeit
-        while True:
-            bild = self.bildschirmfoto(pfad)
-            if bedingung(bild) or time.monotonic() > ende:
-                return bild
-            time.sleep(0.1)
 
 
 class Eingabe:

@@ -75,7 +75,21 @@ def umgebung_ohne_anzeige(laufzeit=None):
     return env
 
 
-class XServer:
+class Bildschirm:
+    """What a display server of the tests shares: waiting for a screenshot that shows something.
+    A subclass takes the screenshot (bildschirmfoto)."""
+
+    def warte_auf_bild(self, pfad, bedingung, wartezeit=WARTEZEIT):
+        """Takes screenshots until bedingung(bild) holds; returns the last one either way."""
+        ende = time.monotonic() + wartezeit
+        while True:
+            bild = self.bildschirmfoto(pfad)
+            if bedingung(bild) or time.monotonic() > ende:
+                return bild
+            time.sleep(0.1)
+
+
+class XServer(Bildschirm):
     """Xvfb on a display of its own, with a HOME of its own for the programs started on it."""
 
     def __init__(self, breite=1600, hoehe=1000, dpi=None, zusatz=(), fenstermanager=None):
@@ -216,15 +230,6 @@ class XServer:
         subprocess.run(["import", "-window", "root", pfad], env=self.umgebung(), check=True,
                        timeout=WARTEZEIT)
         return Bild.aus_datei(pfad)
-
-    def warte_auf_bild(self, pfad, bedingung, wartezeit=WARTEZEIT):
-        """Takes screenshots until bedingung(bild) holds; returns the last one either way."""
-        ende = time.monotonic() + wartezeit
-        while True:
-            bild = self.bildschirmfoto(pfad)
-            if bedingung(bild) or time.monotonic() > ende:
-                return bild
-            time.sleep(0.1)
 
 
 class Programm:
