@@ -6,7 +6,7 @@
 #include <GLFW/glfw3native.h>
 
 // The dialogs block the window's loop while they are open; whatever the player did to the
-// window meanwhile is dropped (Fenster::eingaben_verwerfen), as a modal dialog promises.
+// window meanwhile is dropped (Fenster::waehrend_dialog), as a modal dialog promises.
 
 namespace
 {
@@ -49,7 +49,7 @@ std::optional<std::filesystem::path>
 DesktopPlattform::datei_zum_oeffnen(const DateiDialogEinstellungen& dialog)
 {
     auto datei = dialoge_.oeffnen(dialog);
-    fenster_.eingaben_verwerfen();
+    fenster_.nach_dialog();
     return datei;
 }
 
@@ -57,19 +57,19 @@ std::optional<std::filesystem::path>
 DesktopPlattform::datei_zum_speichern(const DateiDialogEinstellungen& dialog)
 {
     auto datei = dialoge_.speichern(dialog);
-    fenster_.eingaben_verwerfen();
+    fenster_.nach_dialog();
     return datei;
 }
 
 bool DesktopPlattform::frage_ja_nein(const std::string& frage)
 {
     const bool ja = dialoge_.frage_ja_nein(frage);
-    fenster_.eingaben_verwerfen();
+    fenster_.nach_dialog();
     return ja;
 }
 
 void DesktopPlattform::meldung(const std::string& text)
 {
     dialoge_.meldung(text);
-    fenster_.eingaben_verwerfen();
+    fenster_.nach_dialog();
 }

@@ -240,12 +240,8 @@ void Fenster::waehrend_dialog()
     verwerfen_ = false;
 }
 
-void Fenster::eingaben_verwerfen()
+void Fenster::nach_dialog()
 {
-    // Everything the window received while the dialog was open is waiting in GLFW's connection
-    // now; reading it here, in the middle of the frame, only queues it (rueckrufe_setzen), and
-    // what comes after the dialog is kept.
-    waehrend_dialog();
     // The frame that opened the dialog still shows what led to it (an open menu), and what the
     // window showed may be lost under the dialog: another frame, shown whole.
     ganz_zeigen();

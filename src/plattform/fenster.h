@@ -51,12 +51,14 @@ class Fenster
     // Closes the window after the current frame; laufen() then returns.
     void schliessen();
 
-    // A modal dialog was open: presses, keys and wheel turns that reached the window meanwhile are
-    // dropped instead of acting once the dialog has gone, and the next frame is shown whole.
-    void eingaben_verwerfen();
-    // While a modal dialog is open: reads the window's events, dropping presses, keys and wheel
-    // turns as eingaben_verwerfen() does.
+    // While a modal dialog is open, and once more when it has answered but is still on the
+    // screen: reads the window's events, dropping presses, keys and wheel turns, which were meant
+    // for the time of the dialog. What comes after that is kept: a click right after the dialog
+    // has gone counts.
     void waehrend_dialog();
+    // A modal dialog has gone: the window shows again what the dialog covered, so the next frame
+    // is shown whole.
+    void nach_dialog();
 
     GLFWwindow* glfw() const { return fenster_; }
     // As the window system last said (asking it would be a round trip every frame); until it

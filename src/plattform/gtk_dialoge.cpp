@@ -288,9 +288,22 @@ class Nebenher
     guint quelle_ = 0;
 };
 
+// The dialog has answered and is still on the screen: the game window reads its events once
+// more, and what it drops was meant for the time of the dialog. Reading them only after the
+// dialog has gone would also drop a click the player makes on the game right after it, while
+// GTK still takes the dialog down.
+void beantwortet(const std::function<void()>& nebenher)
+{
+    if (nebenher)
+    {
+        nebenher();
+    }
+}
+
 std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long eltern,
                                                    GtkFileChooserAction aktion,
-                                                   const DateiDialogEinstellungen& dialog)
+                                                   const DateiDialogEinstellungen& dialog,
+                                                   const std::function<void()>& nebenher)
 {
     const AmSpielfenster gebunden(gtk, eltern);
     GtkFileChooserNative* waehler = gtk.file_chooser_native_new(nullptr, nullptr, aktion, nullptr, nullptr);
@@ -329,7 +342,11 @@ std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long
     }
 
     std::optional<std::filesystem::path> gewaehlt;
-    if (gtk.native_dialog_run(als<GtkNativeDialog>(waehler)) == GTK_RESPONSE_ACCEPT)
+    const gint antwort = gtk.native_dialog_run(als<GtkNativeDialog>(waehler));
+    // GTK's own chooser is hidden by now, but the request to take it off the screen is sent with
+    // the next turn of GTK's loop (ausstehendes_abarbeiten).
+    beantwortet(nebenher);
+    if (antwort == GTK_RESPONSE_ACCEPT)
     {
         // No local name (a remote location picked through the portal) counts as cancelled.
         if (gchar* name = gtk.file_chooser_get_filename(chooser))
@@ -353,7 +370,7 @@ std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinste
         return std::nullopt;
     }
     const Nebenher nebenher(*gtk, nebenher_);
-    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
+    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog, nebenher_);
 }
 
 std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEinstellungen& dialog)
@@ -364,7 +381,7 @@ std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEins
         return std::nullopt;
     }
     const Nebenher nebenher(*gtk, nebenher_);
-    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
+    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog, nebenher_);
 }
 
 bool GtkDialoge::frage_ja_nein(const std::string& frage)
@@ -385,6 +402,7 @@ bool GtkDialoge::frage_ja_nein(const std::string& frage)
     // Return alone must not replace anything.
     gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_NO);
     const gint antwort = gtk->dialog_run(als<GtkDialog>(dialog));
+    beantwortet(nebenher_);
     gtk->widget_destroy(dialog);
     ausstehendes_abarbeiten(*gtk);
     return antwort == GTK_RESPONSE_YES;
@@ -405,6 +423,7 @@ void GtkDialoge::meldung(const std::string& text)
     gtk->dialog_add_button(als<GtkDialog>(dialog), "_OK", GTK_RESPONSE_OK);
     gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_OK);
     gtk->dialog_run(als<GtkDialog>(dialog));
+    beantwortet(nebenher_);
     gtk->widget_destroy(dialog);
     ausstehendes_abarbeiten(*gtk);
 }

@@ -18,8 +18,9 @@ class GtkDialoge
   public:
     // eltern: the game window's X11 id, which every dialog is transient for and modal to;
     // 0 where the game window is no X11 window. nebenher, if given, runs every 50 ms while a
-    // dialog is open: the game window reads its events meanwhile, so that the display server
-    // never holds them up for it (a Wayland compositor drops a client whose events pile up).
+    // dialog is open, and once more when the dialog has answered, before it leaves the screen:
+    // the game window reads its events meanwhile, so that the display server never holds them up
+    // for it (a Wayland compositor drops a client whose events pile up).
     explicit GtkDialoge(unsigned long eltern = 0, std::function<void()> nebenher = {})
         : eltern_(eltern), nebenher_(std::move(nebenher))
     {

@@ -370,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EingabeFall>& fall) { return fall.param.name; });
 
 // A click that reached the window while a modal dialog blocked the loop is dropped when the
-// dialog closes; the next click counts.
-TEST(Fenster, KlickWaehrendEinesDialogsVerfaellt)
+// dialog answers; a click right after that, while the dialog is still being taken down, counts.
+TEST(Fenster, KlickWaehrendEinesDialogsVerfaelltDerDanachZaehlt)
 {
     setze_xft_dpi(96);
     ASSERT_EQ(std::system("xdotool mousemove 1590 990"), 0);
@@ -379,52 +379,41 @@ TEST(Fenster, KlickWaehrendEinesDialogsVerfaellt)
     ASSERT_NE(fenster, nullptr);
     Schriften schriften(schrift_ttf(), fenster->skalierung());
     int frames = 0;
-    bool unten_nach_dialog = false;
-    bool unten_nach_zweitem_klick = false;
+    int klicks = 0;
     fenster->laufen(
         schriften,
         [&]
         {
-            const bool unten = ImGui::GetIO().MouseDown[0];
             ++frames;
+            if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+            {
+                ++klicks;
+            }
             if (frames == 2)
             {
                 // As if a dialog were open now: the click reaches the window's connection while
-                // the loop is held up (waited for there, not taken out), and then the dialog
-                // closes. The move wakes the loop for more frames.
+                // the loop is held up (waited for there, not taken out); the dialog answers and
+                // the window reads what came meanwhile; the player clicks again; the dialog has
+                // gone.
                 ASSERT_EQ(std::system("xdotool mousemove --sync 100 100 click 1"), 0);
                 warte_auf_losgelassenen_knopf();
-                fenster->eingaben_verwerfen();
+                fenster->waehrend_dialog();
+                ASSERT_EQ(std::system("xdotool click 1"), 0);
+                warte_auf_losgelassenen_knopf();
+                fenster->nach_dialog();
             }
-            else if (frames <= 5)
+            else if (frames > 12)
             {
-                unten_nach_dialog = unten_nach_dialog || unten;
-                if (frames == 5)
-                {
-                    ASSERT_EQ(std::system("xdotool click 1"), 0);
-                }
-                else
-                {
-                    // This frame draws nothing new, so only an event brings the next one.
-                    ASSERT_EQ(std::system("xdotool mousemove_relative 1 0"), 0);
-                }
+                fenster->schliessen();
             }
             else
             {
-                unten_nach_zweitem_klick = unten_nach_zweitem_klick || unten;
-                if (unten_nach_zweitem_klick || frames > 40)
-                {
-                    fenster->schliessen();
-                }
-                else
-                {
-                    ASSERT_EQ(std::system("xdotool mousemove_relative 1 0"), 0); // more frames
-                }
+                // This frame may draw nothing new, so only an event brings the next one.
+                ASSERT_EQ(std::system("xdotool mousemove_relative 1 0"), 0);
             }
         },
         ImVec4(0, 0, 0, 1));
-    EXPECT_FALSE(unten_nach_dialog);
-    EXPECT_TRUE(unten_nach_zweitem_klick);
+    EXPECT_EQ(klicks, 1);
 }
 
 // --- Textures ------------------------------------------------------------------------------
