@@ -14,8 +14,8 @@ XDG_RUNTIME_DIR even when WAYLAND_DISPLAY is unset, and GTK does the same; on a 
 the program would otherwise open its window there instead of on Xvfb.
 
 Run as a script, it runs one command under a fresh X server, or with no display at all:
-    python3 x_umgebung.py -- ./plattform_tests
-    python3 x_umgebung.py --ohne-anzeige -- ./plattform_tests --gtest_filter=GtkOhneAnzeige.*
+    python3 x_umgebung.py -- ./plattform_x_tests
+    python3 x_umgebung.py --ohne-anzeige -- ./plattform_x_tests --gtest_filter=GtkOhneAnzeige.*
 """
 
 import argparse
