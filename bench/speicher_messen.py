@@ -4,8 +4,10 @@ window with one button (bench/minimal_fenster.cpp), split by the kind of mapping
     python3 bench/speicher_messen.py --sudoku build/sudoku --minimal build/bench/minimal_fenster
 
 Each program is started alternately, one at a time, in the same X server, left to settle once its
-window shows, and read from /proc/PID/smaps: Private_Dirty (pages only this process wrote) summed
-per kind of mapping, as the kernel names them:
+window shows, and read from /proc/PID/smaps: its anonymous pages (the memory only it holds: what
+it allocated, and its copies of pages of files it wrote to) summed per kind of mapping. Not
+Private_Dirty: that also counts a freshly linked binary's pages that still wait in the page cache
+to be written to disk, which belong to the file. The kinds:
   heap     [heap], malloc's main arena
   anonym   anonymous mappings: malloc's large blocks and other threads' arenas, the software
            renderer's buffers and textures
@@ -52,7 +54,7 @@ def privat(pid):
             if not teile[0].endswith(":"):
                 # A mapping's first line: address range, permissions, offset, device, inode, path.
                 pfad = " ".join(teile[5:]) if len(teile) > 5 else ""
-            elif teile[0] == "Private_Dirty:":
+            elif teile[0] == "Anonymous:":
                 summen[art(pfad)] += int(teile[1])
     return summen
 
@@ -90,7 +92,7 @@ def main():
     def mib(kib):
         return kib / 1024
 
-    print(f"Private_Dirty after start-up, MiB, medians of {argumente.runden} runs:")
+    print(f"private (anonymous) memory after start-up, MiB, medians of {argumente.runden} runs:")
     print(f"  {'kind':8} {'sudoku':>8} {'minimal':>8} {'above':>8}")
     summen = {name: 0.0 for name in programme}
     for a in ARTEN:
