@@ -7,9 +7,11 @@
 namespace
 {
 
-// Latin-1 for the German texts, plus the ellipsis, the heavy cross of the about dialog and the
-// replacement character.
-constexpr ImWchar TEXT_ZEICHEN[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2716, 0x2716, 0xFFFD, 0xFFFD, 0};
+// Latin-1 for the German texts, plus the ellipsis and the heavy cross of the about dialog. No
+// replacement character: the window shows no text that is not valid UTF-8 (a file name that is
+// none appears only in GTK's dialogs), and ImGui sizes a font's lookup tables by its highest
+// character, 0.4 MB a font for U+FFFD.
+constexpr ImWchar TEXT_ZEICHEN[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2716, 0x2716, 0};
 // The space and the 16 symbols "1".."9", "A".."G".
 constexpr ImWchar SYMBOL_ZEICHEN[] = {0x0020, 0x0020, 0x0031, 0x0039, 0x0041, 0x0047, 0};
 
@@ -88,6 +90,10 @@ void Schriften::neu_bauen()
         symbole_[pixel] = schrift_hinzufuegen(atlas, ttf_, static_cast<float>(pixel), SYMBOL_ZEICHEN);
     }
     atlas.Build();
+    // ImGui copied the font file for every size it added (it copies what it does not own), some
+    // 0.75 MB each; a later frame needs only the rasterised glyphs, and the next rebuild adds
+    // every size anew.
+    atlas.ClearInputData();
 
     // Text fonts are built at the physical size and drawn at 1/skalierung, so that text in
     // logical points lands 1:1 on the screen's pixels.
