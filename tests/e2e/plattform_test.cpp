@@ -18,6 +18,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <errno.h>  // program_invocation_short_name
 #include <stdlib.h> // mkdtemp
 
 #include <array>
@@ -600,7 +601,8 @@ TEST_P(DateiDialogFaelle, GewaehlterPfad)
 {
     const DialogFall& fall = GetParam();
     GtkDialoge dialoge;
-    Bediener bediener("plattform_tests", fall.tasten);
+    // GTK titles the file chooser with the program's name.
+    Bediener bediener(program_invocation_short_name, fall.tasten);
     const auto gewaehlt =
         fall.speichern ? dialoge.speichern(einstellungen(fall.vorschlag)) : dialoge.oeffnen(einstellungen());
     EXPECT_EQ(bediener.ergebnis(), 0);
