@@ -32,7 +32,19 @@ void enter_wie_leertaste(ImGuiIO& io)
 bool imgui_eingaben_wartend()
 {
 #if IMGUI_VERSION_NUM >= 18700
-    return ImGui::GetCurrentContext()->InputEventsQueue.Size > 0;
+    // As the platform's own queue counts on 1.86: presses, keys and characters. A new pointer
+    // position, a wheel turn or the focus is taken whole by the next frame, which the event
+    // wakes anyway; counted here, every move of the pointer would have asked for a second frame
+    // and never been found inside the zone where it changes nothing.
+    for (const ImGuiInputEvent& ereignis : ImGui::GetCurrentContext()->InputEventsQueue)
+    {
+        if (ereignis.Type == ImGuiInputEventType_MouseButton || ereignis.Type == ImGuiInputEventType_Key ||
+            ereignis.Type == ImGuiInputEventType_Text)
+        {
+            return true;
+        }
+    }
+    return false;
 #else
     return false;
 #endif

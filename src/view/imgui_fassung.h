@@ -158,7 +158,8 @@ inline void tastenbelegung_ohne_backend(ImGuiIO& io)
 // turn a focused slider into its text field. Before ImGui::NewFrame(), after the frame's keys.
 void enter_wie_leertaste(ImGuiIO& io);
 
-// Input events ImGui has queued but not handed to a frame yet: each needs a frame of its own.
+// Presses, keys and characters ImGui has queued but not handed to a frame yet: each needs a
+// frame of its own. Pointer positions, wheel turns and focus changes do not count.
 bool imgui_eingaben_wartend();
 
 // --- Draw data and textures ----------------------------------------------------------------

@@ -286,6 +286,32 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
     EXPECT_FALSE(eingaben.wartend());
 }
 
+// A pointer that only moved leaves nothing waiting: the frame its move wakes takes it whole, and
+// the window may skip that frame where the move changes nothing. A press waits until a frame has
+// taken it.
+TEST(Eingaben, NurDerZeigerWartetNicht)
+{
+    setze_xft_dpi(96);
+    auto fenster = fenster_oeffnen(ImVec2(400, 300));
+    ASSERT_NE(fenster, nullptr);
+    Schriften schriften(schrift_ttf(), 1.0f);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(400, 300);
+    io.DeltaTime = 1.0f / 60.0f;
+    Eingaben eingaben(fenster->glfw());
+    eingaben.bewegt(ImVec2(100, 100));
+    eingaben.bewegt(ImVec2(120, 100));
+    EXPECT_FALSE(eingaben.wartend());
+    eingaben.knopf(0, GLFW_PRESS);
+    EXPECT_TRUE(eingaben.wartend());
+    eingaben.vor_frame(io);
+    ImGui::NewFrame();
+    ImGui::EndFrame();
+    EXPECT_FALSE(eingaben.wartend());
+    EXPECT_EQ(io.MousePos.x, 120.0f);
+    EXPECT_TRUE(io.MouseDown[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Batch, Eingabe,
     testing::Values(
