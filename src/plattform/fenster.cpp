@@ -230,7 +230,7 @@ float Fenster::skalierung() const
 void Fenster::schliessen()
 {
     glfwSetWindowShouldClose(fenster_, GLFW_TRUE);
-    wecken();
+    takt_.ereignis();
 }
 
 void Fenster::waehrend_dialog()
@@ -249,28 +249,15 @@ void Fenster::nach_dialog()
 
 // --- Input ---------------------------------------------------------------------------------
 
-void Fenster::wecken()
-{
-    frame_faellig_ = true;
-    nur_zeiger_ = false;
-}
-
-void Fenster::zeiger_wecken()
-{
-    nur_zeiger_ = !frame_faellig_ || nur_zeiger_;
-    frame_faellig_ = true;
-}
-
 void Fenster::ganz_zeigen()
 {
     ganz_zeigen_ = true;
-    wecken();
+    takt_.ereignis();
 }
 
-// Every event that can change what the window shows asks for a frame; the loop builds more while
-// they keep changing (laufen). Presses that reached
-// the window while a modal dialog blocked the loop are dropped; releases always pass, so that
-// ImGui never keeps a key or button down that is up.
+// Every event that can change what the window shows asks for a frame (Bildtakt). Presses that
+// reached the window while a modal dialog blocked the loop are dropped; releases always pass, so
+// that ImGui never keeps a key or button down that is up.
 void Fenster::rueckrufe_setzen()
 {
     // Buttons, keys, characters and the pointer go to Eingaben, not to the backend: see there.
@@ -282,7 +269,7 @@ void Fenster::rueckrufe_setzen()
                                    {
                                        f.eingaben_.knopf(knopf, aktion);
                                    }
-                                   f.wecken();
+                                   f.takt_.ereignis();
                                });
     glfwSetCursorPosCallback(fenster_,
                              [](GLFWwindow* w, double x, double y)
@@ -291,7 +278,7 @@ void Fenster::rueckrufe_setzen()
                                  const float s = f.skalierung_;
                                  f.eingaben_.bewegt(
                                      ImVec2(static_cast<float>(x) / s, static_cast<float>(y) / s));
-                                 f.zeiger_wecken();
+                                 f.takt_.zeiger_bewegt();
                              });
     glfwSetKeyCallback(fenster_,
                        [](GLFWwindow* w, int taste, int scancode, int aktion, int modifikatoren)
@@ -301,7 +288,7 @@ void Fenster::rueckrufe_setzen()
                            {
                                f.eingaben_.taste(taste, scancode, aktion, modifikatoren);
                            }
-                           f.wecken();
+                           f.takt_.ereignis();
                        });
     glfwSetCharCallback(fenster_,
                         [](GLFWwindow* w, unsigned int zeichen)
@@ -311,7 +298,7 @@ void Fenster::rueckrufe_setzen()
                             {
                                 f.eingaben_.zeichen(zeichen);
                             }
-                            f.wecken();
+                            f.takt_.ereignis();
                         });
     glfwSetScrollCallback(fenster_,
                           [](GLFWwindow* w, double dx, double dy)
@@ -321,14 +308,14 @@ void Fenster::rueckrufe_setzen()
                               {
                                   f.eingaben_.rad(dx, dy);
                               }
-                              f.wecken();
+                              f.takt_.ereignis();
                           });
     glfwSetWindowFocusCallback(fenster_,
                                [](GLFWwindow* w, int fokus)
                                {
                                    von(w).fokus_ = fokus == GLFW_TRUE;
                                    von(w).eingaben_.fokus(fokus == GLFW_TRUE);
-                                   von(w).wecken();
+                                   von(w).takt_.ereignis();
                                });
     glfwSetCursorEnterCallback(fenster_,
                                [](GLFWwindow* w, int drinnen)
@@ -342,7 +329,7 @@ void Fenster::rueckrufe_setzen()
                                    {
                                        von(w).eingaben_.verlassen();
                                    }
-                                   von(w).wecken();
+                                   von(w).takt_.ereignis();
                                });
     // The window system may have dropped what the window showed (uncovered, restored, resized):
     // the whole picture goes to the screen again, even if the frame draws nothing new.
@@ -378,62 +365,36 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
     glfwShowWindow(fenster_);
     ganz_zeigen();
 
-    // Frames are built while something changes: after an event, and again after every frame that
-    // looked different from the one before, until one repeats the picture on the screen with no
-    // input waiting (but not after pointer motion alone: see below). Only frames that look
-    // different are presented.
+    // Frames are built as the clock says (Bildtakt); only frames that look different are presented.
     unsigned int schrift_bauten = schriften.bauten();
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
-        if (frame_faellig_)
+        const Bildtakt::Warten warten = takt_.warten();
+        if (warten.art == Bildtakt::Warten::Sofort)
         {
             glfwPollEvents();
         }
-        else if (wecker_ > 0.0)
+        else if (warten.art == Bildtakt::Warten::Bis)
         {
-            glfwWaitEventsTimeout(std::max(0.0, wecker_ - glfwGetTime()));
-            frame_faellig_ = frame_faellig_ || glfwGetTime() >= wecker_;
+            glfwWaitEventsTimeout(std::max(0.0, warten.bis - glfwGetTime()));
         }
         else
         {
             glfwWaitEvents();
         }
-        if (!frame_faellig_ || glfwWindowShouldClose(fenster_) == GLFW_TRUE)
+        if (glfwWindowShouldClose(fenster_) == GLFW_TRUE ||
+            !takt_.bauen(glfwGetTime(), eingaben_.wartend(), eingaben_.zeiger()))
         {
             continue;
         }
-        const bool nur_zeiger = nur_zeiger_;
-        frame_faellig_ = false; // events during the frame ask for the next one
-        nur_zeiger_ = false;
-        // A move within the board square, the panel's button or the empty area the pointer is
-        // over, after a settled frame, changes nothing (zeigerzone.h): no frame. The next frame
-        // takes the pointer from where it was last reported.
-        if (nur_zeiger && !eingaben_.wartend() && ruhezone_ && ruhezone_->enthaelt(eingaben_.zeiger()))
-        {
-            continue;
-        }
-        wecker_ = 0.0;
         const bool vollstaendig = frame_bauen(schriften, frame);
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
         const bool anders = praesentieren(klarfarbe, neue_schrift);
         ruhezone_ = zeigerzone();
-        const std::optional<double> imgui = imgui_braucht_frame();
-        // A frame that only followed the pointer, after a settled one, has already shown where the
-        // pointer is: ImGui finds what is under it in the same frame, and nothing was pressed,
-        // typed or resized. It needs no second frame to confirm it, unless ImGui says so, or
-        // something is dragged (a scrollbar's new position, for one, is applied a frame later).
-        const bool nur_zeiger_gefolgt =
-            nur_zeiger && !neue_schrift && !ImGui::IsAnyItemActive() && !ImGui::IsAnyMouseDown();
-        const bool bestaetigen = anders && !nur_zeiger_gefolgt;
-        if (bestaetigen || !vollstaendig || imgui == 0.0)
-        {
-            wecken();
-        }
-        else if (imgui)
-        {
-            wecker_ = glfwGetTime() + *imgui;
-        }
+        const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
+        takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_braucht_frame(), ruhezone_},
+                     glfwGetTime());
     }
 }
 
@@ -499,14 +460,8 @@ void Fenster::neuer_frame(Schriften& schriften)
     ImGui_ImplOpenGL3_NewFrame();
     const double jetzt = glfwGetTime();
 
-    // One waiting change per frame, and frames for the rest of them. What a press, release or key
-    // does is acted on while the frame is built, and parts laid out before that show it only in
-    // the next frame: a frame that took a change is always followed by another.
+    // One waiting change per frame (Bildtakt::gebaut).
     ImGuiIO& io = ImGui::GetIO();
-    if (eingaben_.wartend())
-    {
-        wecken();
-    }
     eingaben_.vor_frame(io);
 
     // The backend reports window coordinates; ImGui works in points.

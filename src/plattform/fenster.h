@@ -3,6 +3,7 @@
 // Geometry is in logical points; on a scaled display ImGui sees points and the renderer pixels.
 #pragma once
 
+#include "plattform/bildtakt.h"
 #include "plattform/eingaben.h"
 #include "plattform/teilbild.h"
 #include "plattform/zeichendaten.h"
@@ -77,8 +78,6 @@ class Fenster
 
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
-    void wecken();
-    void zeiger_wecken();
     void ganz_zeigen();
     void groesse_anpassen(ImVec2 punkte);
 
@@ -93,13 +92,11 @@ class Fenster
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
-    bool gl_bereit_ = false;     // the OpenGL3 backend is initialised
-    bool frame_faellig_ = false; // an event or the last frame asks for another frame
-    bool nur_zeiger_ = false;    // ... and only pointer motion asked for it, after a settled frame
-    double wecker_ = 0.0;        // glfwGetTime() at which ImGui wants a frame without input; 0: none
-    double zeit_ = 0.0;          // glfwGetTime() at the start of the last frame; 0: none yet
-    bool ganz_zeigen_ = true;    // the window's content may be lost: present the whole picture
-    Zeichendaten gezeigt_;       // the draw data of the picture on the screen
+    bool gl_bereit_ = false;  // the OpenGL3 backend is initialised
+    Bildtakt takt_;           // on the clock of glfwGetTime()
+    double zeit_ = 0.0;       // glfwGetTime() at the start of the last frame; 0: none yet
+    bool ganz_zeigen_ = true; // the window's content may be lost: present the whole picture
+    Zeichendaten gezeigt_;    // the draw data of the picture on the screen
     struct
     {
         std::array<int, 2> fenster{};     // screen coordinates

@@ -7,8 +7,9 @@ namespace
 {
 
 // ImGui highlights a window edge that can be dragged only after the pointer rested on it this
-// long (WINDOWS_RESIZE_FROM_EDGES_FEEDBACK_TIMER in imgui.cpp); a little more, so that the frame
-// after the wait sees the time passed.
+// long (WINDOWS_RESIZE_FROM_EDGES_FEEDBACK_TIMER); a little more, so that the frame after the wait
+// sees the time passed.
+// Copied from imgui.cpp of Dear ImGui 1.86 (Debian 12) and 1.90.1 (Debian 13).
 constexpr double KANTEN_VERZOEGERUNG = 0.04 + 0.005;
 
 bool kante_unter_zeiger(const ImGuiContext& g)
