@@ -417,7 +417,6 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
         const bool anders = praesentieren(klarfarbe, neue_schrift);
-        ruhezone_ = zeigerzone();
         const std::optional<double> imgui = imgui_braucht_frame();
         // A frame that only followed the pointer, after a settled one, has already shown where the
         // pointer is: ImGui finds what is under it in the same frame, and nothing was pressed,

@@ -1,7 +1,5 @@
 #include "view/sudokuzelle.h"
 
-#include "view/zeigerzone.h"
-
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -184,7 +182,8 @@ bool als_item(const ImRect& flaeche, ImGuiID id)
     return greifbar.Contains(g.IO.MousePos);
 }
 
-// What the board paints after its cells or looks for in the next frame.
+// What the board paints after its cells or looks for in the next frame, and the square under the
+// pointer as the pointer's zone.
 void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
 {
     if (id == malen.gemerkt)
@@ -194,6 +193,10 @@ void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
     if (antwort.fokus)
     {
         malen.fokus = antwort;
+    }
+    if (antwort.unter_zeiger)
+    {
+        malen.brett.zonen.item(id, antwort.min, antwort.max);
     }
 }
 
@@ -311,8 +314,8 @@ void zeichne_spielfeld(const Brett& brett)
 
     // Beside and below the board the scroll area has nothing that follows the pointer.
     const ImRect sichtbar = ImGui::GetCurrentWindow()->InnerClipRect;
-    zeigerzone_leer({zellen_max.x + d, sichtbar.Min.y}, sichtbar.Max);
-    zeigerzone_leer({sichtbar.Min.x, zellen_max.y + d}, sichtbar.Max);
+    brett.zonen.leer({zellen_max.x + d, sichtbar.Min.y}, sichtbar.Max);
+    brett.zonen.leer({sichtbar.Min.x, zellen_max.y + d}, sichtbar.Max);
 }
 
 void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 a)
@@ -447,10 +450,6 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
         bool gehalten = false;
         antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
         antwort.unter_zeiger = ImGui::IsItemHovered();
-        if (antwort.unter_zeiger)
-        {
-            zeigerzone_setzen(id, antwort.min, antwort.max);
-        }
         // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
         fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     }

@@ -6,6 +6,7 @@
 #include "modelview/sudokulayout_modelview.h"
 #include "modelview/sudokuspiel_modelview.h"
 #include "view/schriften.h"
+#include "view/zeigerzone.h"
 
 #include <imgui.h>
 
@@ -43,12 +44,14 @@ struct KnopfAntwort
     ImVec2 max;
 };
 
-// What a frame of the board is given: both modelviews, the fonts and the display mode.
+// What a frame of the board is given: both modelviews, the fonts, where it names the pointer's
+// zones, and the display mode.
 struct Brett
 {
     SudokuSpielModelview& spiel;
     SudokuLayoutModelview& layout;
     Schriften& schriften;
+    Zeigerzonen& zonen;
     bool nur_moegliche = false; // empty cells offer only their candidates
 };
 
