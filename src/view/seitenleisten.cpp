@@ -133,9 +133,11 @@ float seitenleiste_ende(Zeigerzonen& zonen)
 {
     // Around its widgets the panel has nothing that follows the pointer: below the last one, and
     // in the margins left and right of them, except in the two bottom corners, where ImGui keeps
-    // its grips for resizing (a little over a line square).
+    // its grips for resizing: a guess a little larger than ImGui's (1.35 font sizes drawn, three
+    // quarters of that under the pointer).
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     const ImRect r = fenster.Rect();
+    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: UpdateWindowManualResize.
     const float griff = 2.0f * ImGui::GetFontSize();
     const ImVec2 widgets_min = fenster.DC.CursorStartPos;
     const ImVec2 widgets_max = fenster.DC.CursorMaxPos;
