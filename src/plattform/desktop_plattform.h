@@ -22,6 +22,7 @@ class DesktopPlattform final : public Plattform
     std::optional<std::filesystem::path> datei_zum_speichern(const DateiDialogEinstellungen& dialog) override;
     bool frage_ja_nein(const std::string& frage) override;
     void meldung(const std::string& text) override;
+    void ruhezone_melden(std::optional<Zeigerzone> zone) override { fenster_.ruhezone_setzen(zone); }
 
     const GlTexturen& texturen() const { return texturen_; }
 

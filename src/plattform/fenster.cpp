@@ -391,7 +391,6 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
         const bool anders = praesentieren(klarfarbe, neue_schrift);
-        ruhezone_ = zeigerzone();
         const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
         takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_braucht_frame(), ruhezone_},
                      glfwGetTime());

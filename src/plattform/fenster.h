@@ -61,6 +61,9 @@ class Fenster
     // is shown whole.
     void nach_dialog();
 
+    // Where the pointer may move without changing the frame just built, as the view reports it.
+    void ruhezone_setzen(std::optional<Zeigerzone> zone) { ruhezone_ = zone; }
+
     GLFWwindow* glfw() const { return fenster_; }
     // As the window system last said (asking it would be a round trip every frame); until it
     // says otherwise the window counts as focused.

@@ -1,7 +1,5 @@
 #include "view/frame.h"
 
-#include "view/zeigerzone.h"
-
 #include <imgui.h>
 
 bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
@@ -10,7 +8,6 @@ bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
     for (int wiederholung = 0;; ++wiederholung)
     {
         beginnen();
-        zeigerzone_vergessen();
         inhalt();
         ImGui::Render();
         if (!schriften.neu_bauen_noetig())

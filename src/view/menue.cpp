@@ -17,7 +17,7 @@ constexpr std::array<const char*, 3> MENUES = {"Datei", "Ansicht", "Hilfe"};
 
 } // namespace
 
-void menue_leiste(SudokuView& app)
+void menue_leiste(SudokuView& app, Zeigerzonen& zonen)
 {
     if (ImGui::BeginMenuBar())
     {
@@ -57,7 +57,7 @@ void menue_leiste(SudokuView& app)
             // Right of the last menu the bar has nothing that follows the pointer. (While a menu
             // is open the pointer may go anywhere without a frame being spared.)
             const ImRect leiste = ImGui::GetCurrentWindow()->MenuBarRect();
-            zeigerzone_leer({ImGui::GetItemRectMax().x, leiste.Min.y}, leiste.Max);
+            zonen.leer({ImGui::GetItemRectMax().x, leiste.Min.y}, leiste.Max);
         }
         ImGui::EndMenuBar();
     }

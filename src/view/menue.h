@@ -3,9 +3,11 @@
 #pragma once
 
 class SudokuView;
+class Zeigerzonen;
 
-// The menu bar of the top panel; also shows the about dialog while it is open.
-void menue_leiste(SudokuView& app);
+// The menu bar of the top panel; also shows the about dialog while it is open. Names the bar's
+// empty end in zonen.
+void menue_leiste(SudokuView& app, Zeigerzonen& zonen);
 void datei_menue(SudokuView& app);
 void ansicht_menue(SudokuView& app);
 void hilfe_menue(SudokuView& app);

@@ -1,8 +1,10 @@
-// The little the view needs from the platform: closing the window, textures, and the
-// native file dialogs with a yes/no question and a plain message. The program implements it
-// over GLFW, OpenGL and GTK; view tests pass a fake that records calls and returns scripted
-// answers.
+// The little the view needs from the platform: closing the window, textures, the native file
+// dialogs with a yes/no question and a plain message, and where the pointer may move without a
+// frame. The program implements it over GLFW, OpenGL and GTK; view tests pass a fake that records
+// calls and returns scripted answers.
 #pragma once
+
+#include "view/zeigerzone.h"
 
 #include <imgui.h>
 
@@ -53,4 +55,9 @@ class Plattform
     virtual bool frage_ja_nein(const std::string& frage) = 0;
     // A modal message with one button, "OK".
     virtual void meldung(const std::string& text) = 0;
+
+    // Where the pointer may move without changing the frame just laid out (zeigerzone.h), or none:
+    // reported at the end of every frame, and again when a frame is built again; the last report
+    // holds.
+    virtual void ruhezone_melden(std::optional<Zeigerzone> zone) = 0;
 };

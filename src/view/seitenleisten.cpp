@@ -1,7 +1,5 @@
 #include "view/seitenleisten.h"
 
-#include "view/zeigerzone.h"
-
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -35,22 +33,22 @@ void ueberschrift(Schriften& schriften, const char* text)
 
 // A button. It looks the same wherever on it the pointer is: while the pointer is on it, it is
 // where the pointer may move without a frame.
-bool knopf(const char* text, ImVec2 groesse = ImVec2(0, 0))
+bool knopf(Zeigerzonen& zonen, const char* text, ImVec2 groesse = ImVec2(0, 0))
 {
     const bool gedrueckt = ImGui::Button(text, groesse);
     if (ImGui::IsItemHovered())
     {
-        zeigerzone_setzen(ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+        zonen.item(ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     }
     return gedrueckt;
 }
 
 // A button at least as wide as the panel's free width.
-bool breiter_knopf(const char* text)
+bool breiter_knopf(Zeigerzonen& zonen, const char* text)
 {
     const float breite = ImGui::GetContentRegionAvail().x;
     const float noetig = ImGui::CalcTextSize(text, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
-    return knopf(text, ImVec2(std::max(breite, noetig), 0));
+    return knopf(zonen, text, ImVec2(std::max(breite, noetig), 0));
 }
 
 // While the slider is a text field (Ctrl+click), a German decimal comma becomes the decimal point
@@ -131,34 +129,36 @@ void seitenleiste_beginnen(const char* id, Seite seite, float oben)
     ImGui::PopStyleColor(3);
 }
 
-float seitenleiste_ende()
+float seitenleiste_ende(Zeigerzonen& zonen)
 {
     // Around its widgets the panel has nothing that follows the pointer: below the last one, and
     // in the margins left and right of them, except in the two bottom corners, where ImGui keeps
-    // its grips for resizing (a little over a line square).
+    // its grips for resizing: a guess a little larger than ImGui's (1.35 font sizes drawn, three
+    // quarters of that under the pointer).
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     const ImRect r = fenster.Rect();
+    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: UpdateWindowManualResize.
     const float griff = 2.0f * ImGui::GetFontSize();
     const ImVec2 widgets_min = fenster.DC.CursorStartPos;
     const ImVec2 widgets_max = fenster.DC.CursorMaxPos;
-    zeigerzone_leer({r.Min.x, widgets_max.y}, {r.Max.x, r.Max.y - griff});
-    zeigerzone_leer({r.Min.x + griff, widgets_max.y}, {r.Max.x - griff, r.Max.y});
-    zeigerzone_leer(r.Min, {widgets_min.x, r.Max.y - griff});
-    zeigerzone_leer({widgets_max.x, r.Min.y}, {r.Max.x, r.Max.y - griff});
+    zonen.leer({r.Min.x, widgets_max.y}, {r.Max.x, r.Max.y - griff});
+    zonen.leer({r.Min.x + griff, widgets_max.y}, {r.Max.x - griff, r.Max.y});
+    zonen.leer(r.Min, {widgets_min.x, r.Max.y - griff});
+    zonen.leer({widgets_max.x, r.Min.y}, {r.Max.x, r.Max.y - griff});
     const float breite = ImGui::GetWindowWidth();
     ImGui::End();
     return breite;
 }
 
 void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, SudokuSpielModelview& spiel,
-                   SudokuLayoutModelview& layout)
+                   SudokuLayoutModelview& layout, Zeigerzonen& zonen)
 {
     ueberschrift(schriften, "Auswahl");
     ImGui::TextUnformatted(typ_bezeichnung.data(), typ_bezeichnung.data() + typ_bezeichnung.size());
     ImGui::Separator();
     for (const auto& [text, typ] : TYP_KNOEPFE)
     {
-        if (knopf(text))
+        if (knopf(zonen, text))
         {
             spiel.neues_spiel(typ);
         }
@@ -174,18 +174,18 @@ void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, Sudok
 }
 
 void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
-                     bool& nur_moegliche)
+                     bool& nur_moegliche, Zeigerzonen& zonen)
 {
     ueberschrift(schriften, "Steuerung");
     ImGui::TextUnformatted(status_text.c_str());
     ImGui::Separator();
-    if (breiter_knopf(LOESEN))
+    if (breiter_knopf(zonen, LOESEN))
     {
         spiel.loesen();
     }
     ImGui::Separator();
     // The caption follows the flag as it was before the click.
-    if (breiter_knopf(nur_moegliche ? ALLE : NUR_MOEGLICHE))
+    if (breiter_knopf(zonen, nur_moegliche ? ALLE : NUR_MOEGLICHE))
     {
         nur_moegliche = !nur_moegliche;
     }

@@ -5,6 +5,7 @@
 #include "modelview/sudokulayout_modelview.h"
 #include "modelview/sudokuspiel_modelview.h"
 #include "view/schriften.h"
+#include "view/zeigerzone.h"
 
 #include <imgui.h>
 
@@ -28,19 +29,21 @@ enum class Seite
 
 // Opens a side panel window of the full height below oben, PANEL_BREITE wide at first and
 // resizable from its inner edge down to PANEL_MIN_BREITE. id: the window's name, "Name###id"
-// (see view.cpp). Call seitenleiste_ende() after the content; it returns the panel's width.
+// (see view.cpp). Call seitenleiste_ende() after the content; it names the panel's empty areas in
+// zonen and returns the panel's width.
 void seitenleiste_beginnen(const char* id, Seite seite, float oben);
-float seitenleiste_ende();
+float seitenleiste_ende(Zeigerzonen& zonen);
 
-// Heading, type label, the six type buttons and the "Zoom" slider.
+// Heading, type label, the six type buttons and the "Zoom" slider. A panel names the button under
+// the pointer in zonen.
 void auswahl_panel(Schriften& schriften, std::string_view typ_bezeichnung, SudokuSpielModelview& spiel,
-                   SudokuLayoutModelview& layout);
+                   SudokuLayoutModelview& layout, Zeigerzonen& zonen);
 
 // Heading, status text, "Spiel Lösen" and the candidate toggle. The toggle's id, whichever its
 // caption: UMSCHALTER in the panel's id scope.
 inline constexpr const char* UMSCHALTER = "###nur_moegliche";
 void steuerung_panel(Schriften& schriften, SudokuSpielModelview& spiel, const std::string& status_text,
-                     bool& nur_moegliche);
+                     bool& nur_moegliche, Zeigerzonen& zonen);
 
 // The narrowest width at which the control panel's buttons show their whole captions; no more
 // than PANEL_BREITE with the program's text font.

@@ -1,21 +1,14 @@
 // The board: its frame, every cell's fill, outline and box lines, and the cell widget,
 // the only way symbols are entered and removed. Everything is laid out and painted anew
 // each frame from the modelviews; a click goes straight to the game as a command.
+// spielfeld.cpp lays out the board, sudokuzelle.cpp paints a cell, symbol_knopf.cpp a square.
 #pragma once
 
-#include "modelview/sudokulayout_modelview.h"
 #include "modelview/sudokuspiel_modelview.h"
-#include "view/schriften.h"
+#include "view/symbol_knopf.h"
+#include "view/zeigerzone.h"
 
-#include <imgui.h>
-
-#include <array>
-#include <cstdint>
 #include <optional>
-
-// Display characters by symbol number; 0 is the empty square.
-inline constexpr std::array<char, 17> SYMBOLE = {' ', '1', '2', '3', '4', '5', '6', '7', '8',
-                                                 '9', 'A', 'B', 'C', 'D', 'E', 'F', 'G'};
 
 // Cell outlines, box lines and the cover of cells in no box.
 inline constexpr Farbe GITTERFARBE{139, 0, 0, 255};
@@ -26,51 +19,22 @@ inline constexpr float LINIENBREITE = 2.0f; // outlines, box lines and the board
 // reads the same over the fill and over the dark red lines.
 ImU32 fokusfarbe();
 
-// A symbol's text is this much of its square's side high.
-inline constexpr float SCHRIFTANTEIL = 0.8f;
-
 // The side of a cell: max(block_zeilen, block_spalten) symbol squares. The maximum is taken on
 // the counts, before the multiplication.
 float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float symbolgroesse);
 
-// The toolkit's answer for one symbol square.
-struct KnopfAntwort
-{
-    bool geklickt = false;
-    bool unter_zeiger = false;
-    bool fokus = false; // has the keyboard focus, and the keyboard is in use
-    ImVec2 min;
-    ImVec2 max;
-};
+// A band LINIENBREITE wide from the rectangle's edge outwards: the board's frame, a cell's outline.
+void umriss_aussen(ImDrawList& liste, ImVec2 min, ImVec2 max, ImU32 farbe);
 
-// What a frame of the board is given: both modelviews, the fonts and the display mode.
+// What a frame of the board is given: both modelviews, the fonts, where it names the pointer's
+// zones, and the display mode.
 struct Brett
 {
     SudokuSpielModelview& spiel;
     SudokuLayoutModelview& layout;
     Schriften& schriften;
+    Zeigerzonen& zonen;
     bool nur_moegliche = false; // empty cells offer only their candidates
-};
-
-// How the symbol squares of one size are painted. Read once per frame: neither the colours
-// nor the sizes can change while the board is painted (the only command a cell issues,
-// setze_wert, changes neither).
-struct Pinsel
-{
-    float seite = 0;                              // side of the square, in points
-    float schriftgroesse = 0;                     // SCHRIFTANTEIL x seite
-    ImFont* font = nullptr;                       // rasterised at that size
-    float pro_punkt = 1;                          // physical pixels per point: text lands on whole pixels
-    std::array<ImVec2, SYMBOLE.size()> versatz{}; // each symbol's text, centred in the square
-    ImU32 fuellung = 0;
-    ImU32 fuellung_zeiger = 0; // while the pointer is over the square
-    // The fill is the cell's, opaque, painted before the squares: a square paints none of its own,
-    // and the one under the pointer is painted by the cell (see SudokuZelle::zeichne).
-    bool fuellung_der_zelle = false;
-    ImU32 zeichen = 0;
-    ImU32 zeichen_zeiger = 0;
-
-    static Pinsel fuer(const SudokuLayoutModelview& layout, Schriften& schriften, float seite);
 };
 
 // One frame of the board: its inputs and what is read once for all cells.
@@ -97,13 +61,8 @@ struct Malen
     static Malen fuer(const Brett& brett);
 };
 
-// Lays out and paints the whole board at the current cursor position.
+// Lays out and paints the whole board at the current cursor position of the board's scroll area.
 void zeichne_spielfeld(const Brett& brett);
-
-// Reserves a square of the pinsel's side with its top left corner at min, under the id given,
-// paints it with the symbol centred in it, and returns whether it was clicked or is under the
-// pointer. Its fill is left to the cell where the pinsel says so.
-KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id, ImVec2 min);
 
 struct SudokuZelle
 {

@@ -4,7 +4,6 @@
 #include "view/menue.h"
 #include "view/seitenleisten.h"
 #include "view/sudokuzelle.h"
-#include "view/zeigerzone.h"
 
 #include <imgui_internal.h>
 #include <stb_image.h>
@@ -88,6 +87,7 @@ std::array<float, 2> SudokuView::erste_symbolgroessen()
 
 void SudokuView::aktualisiere()
 {
+    zeigerzonen_.vergessen();
     if (!ueber_icon)
     {
         ueber_icon = icon_laden(plattform);
@@ -119,7 +119,7 @@ void SudokuView::aktualisiere()
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1)); // exactly one menu bar high
     ImGui::Begin("Menü###menu_bar", nullptr, FESTE_FLAECHE | ImGuiWindowFlags_MenuBar);
     ImGui::PopStyleVar(3);
-    menue_leiste(*this);
+    menue_leiste(*this, zeigerzonen_);
     // The separator line below the menu bar, over the window's clip rectangle.
     ImDrawList& liste = *ImGui::GetWindowDrawList();
     liste.PushClipRectFullScreen();
@@ -132,13 +132,13 @@ void SudokuView::aktualisiere()
 
     seitenleiste_beginnen("Auswahl###left_panel", Seite::Links, oben);
     tastatur.auswahl_ist(ImGui::GetCurrentWindow()->ID);
-    auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview);
-    const float links = seitenleiste_ende();
+    auswahl_panel(schriften, typ_bezeichnung, spiel_modelview, layout_modelview, zeigerzonen_);
+    const float links = seitenleiste_ende(zeigerzonen_);
 
     seitenleiste_beginnen("Steuerung###right_panel", Seite::Rechts, oben);
     tastatur.steuerung_ist(ImGui::GetCurrentWindow()->ID);
-    steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche);
-    const float rechts = seitenleiste_ende();
+    steuerung_panel(schriften, spiel_modelview, status_text, nur_moegliche, zeigerzonen_);
+    const float rechts = seitenleiste_ende(zeigerzonen_);
 
     // Central area: the rest of the window, with a scroll area that always fills it and the
     // board at its top left.
@@ -152,15 +152,16 @@ void SudokuView::aktualisiere()
     ImGui::PopStyleVar(3);
     ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
     tastatur.brett_ist(ImGui::GetCurrentWindow()->ID);
-    zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, nur_moegliche});
+    zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, zeigerzonen_, nur_moegliche});
     ImGui::EndChild();
     // Around the scroll area the central area's margin has nothing that follows the pointer.
     const ImRect r = ImGui::GetCurrentWindow()->Rect();
     const ImVec2 a = ImGui::GetItemRectMin();
     const ImVec2 b = ImGui::GetItemRectMax();
-    zeigerzone_leer(r.Min, {r.Max.x, a.y});
-    zeigerzone_leer({r.Min.x, b.y}, r.Max);
-    zeigerzone_leer({r.Min.x, a.y}, {a.x, b.y});
-    zeigerzone_leer({b.x, a.y}, {r.Max.x, b.y});
+    zeigerzonen_.leer(r.Min, {r.Max.x, a.y});
+    zeigerzonen_.leer({r.Min.x, b.y}, r.Max);
+    zeigerzonen_.leer({r.Min.x, a.y}, {a.x, b.y});
+    zeigerzonen_.leer({b.x, a.y}, {r.Max.x, b.y});
     ImGui::End();
+    plattform.ruhezone_melden(zeigerzonen_.zone());
 }

@@ -7,6 +7,7 @@
 #include "view/plattform.h"
 #include "view/schriften.h"
 #include "view/tastatur_fokus.h"
+#include "view/zeigerzone.h"
 
 #include <imgui.h>
 
@@ -51,6 +52,9 @@ class SudokuView
     std::optional<ImTextureID> ueber_icon;               // "about_icon", registered on the first frame
     std::optional<std::filesystem::path> letzter_ordner; // start folder of both file dialogs
     TastaturFokus tastatur; // the keyboard between menus, panels, board and dialog
+
+  private:
+    Zeigerzonen zeigerzonen_; // named while a frame is laid out, reported to the platform at its end
 };
 
 // Decodes the embedded program picture and registers it as texture "about_icon".

@@ -4,27 +4,14 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <vector>
 
-namespace
-{
-
-// An item (its id) or an area without items (id 0), in the window it was named in.
-struct Eintrag
-{
-    const ImGuiWindow* fenster = nullptr;
-    ImGuiID id = 0;
-    Zeigerzone zone;
-};
-
-std::vector<Eintrag> eintraege;
-
-void merken(ImGuiID id, ImVec2 min, ImVec2 max)
+void Zeigerzonen::merken(ImGuiID id, ImVec2 min, ImVec2 max)
 {
     // Inside the window's inner clip rectangle (without its scroll bars), or its menu bar, and
     // clear of the margin along every window edge in which ImGui takes the pointer for the edge of
     // a resizable window, this one's or a neighbour's (a neighbour's reaches that far over): there
     // the pointer is over this window and over nothing of its frame.
+    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: FindHoveredWindow.
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     ImRect sichtbar = fenster.InnerClipRect;
     if (fenster.DC.NavLayerCurrent == ImGuiNavLayer_Menu)
@@ -39,28 +26,11 @@ void merken(ImGuiID id, ImVec2 min, ImVec2 max)
                           {std::min(max.x, sichtbar.Max.x), std::min(max.y, sichtbar.Max.y)}};
     if (zone.min.x < zone.max.x && zone.min.y < zone.max.y)
     {
-        eintraege.push_back({&fenster, id, zone});
+        eintraege_.push_back({&fenster, id, zone});
     }
 }
 
-} // namespace
-
-void zeigerzone_vergessen()
-{
-    eintraege.clear();
-}
-
-void zeigerzone_setzen(ImGuiID id, ImVec2 min, ImVec2 max)
-{
-    merken(id, min, max);
-}
-
-void zeigerzone_leer(ImVec2 min, ImVec2 max)
-{
-    merken(0, min, max);
-}
-
-std::optional<Zeigerzone> zeigerzone()
+std::optional<Zeigerzone> Zeigerzonen::zone() const
 {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     const bool nichts_sonst = g.ActiveId == 0 && !ImGui::IsAnyMouseDown() && g.OpenPopupStack.Size == 0 &&
@@ -71,7 +41,7 @@ std::optional<Zeigerzone> zeigerzone()
     {
         return std::nullopt;
     }
-    for (const Eintrag& eintrag : eintraege)
+    for (const Eintrag& eintrag : eintraege_)
     {
         // The item under the pointer; or, with no item under it, an empty area of the window it
         // is over.

@@ -97,7 +97,7 @@ std::vector<GemalteGlyphe> Kopflos::glyphen(const ImGuiWindow* fenster)
             {
                 continue;
             }
-            gefunden.push_back({vtx[v].pos, vtx[v + 2].pos, g->second.first, g->second.second});
+            gefunden.push_back({vtx[v].pos, vtx[v + 2].pos, g->second.first, g->second.second, vtx[v].col});
             i += 3;
         }
     }

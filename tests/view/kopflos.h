@@ -54,6 +54,7 @@ class FakePlattform : public Plattform
         return ja_antwort;
     }
     void meldung(const std::string& text) override { meldungen.push_back(text); }
+    void ruhezone_melden(std::optional<Zeigerzone> zone) override { ruhezone = zone; }
 
     int schliessen_anfragen = 0;
     bool fokus = true; // the window has the desktop's keyboard focus
@@ -65,6 +66,7 @@ class FakePlattform : public Plattform
     std::vector<std::string> fragen;
     bool ja_antwort = true;
     std::vector<std::string> meldungen;
+    std::optional<Zeigerzone> ruhezone; // as last reported
     // Runs while a file dialog is open, before it answers: the disk may change meanwhile.
     std::function<void()> waehrend_dialog;
 
@@ -95,13 +97,14 @@ struct Quad
     ImU32 farbe = 0;
 };
 
-// One glyph painted in a draw list: its quad and the font and glyph it comes from.
+// One glyph painted in a draw list: its quad, its colour and the font and glyph it comes from.
 struct GemalteGlyphe
 {
     ImVec2 min;
     ImVec2 max;
     const ImFont* font = nullptr;
     const ImFontGlyph* glyph = nullptr;
+    ImU32 farbe = 0;
 };
 
 class Kopflos

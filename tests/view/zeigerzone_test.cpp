@@ -1,48 +1,19 @@
-// The zone in which the pointer may move without changing the frame: checked by moving it there
-// and comparing every draw list with the frame before, and by the states in which there is none.
+// The zone in which the pointer may move without changing the frame, as the view reports it to the
+// platform: checked by moving the pointer there and comparing what every window paints with the
+// frame before, and by the states in which there is none.
 #include "kopflos.h"
-
-#include "view/zeigerzone.h"
 
 #include <imgui_internal.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <iomanip>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
 {
-
-// One draw list as the renderer gets it.
-struct Liste
-{
-    std::vector<ImVec4> clips;
-    std::vector<unsigned int> zahlen; // per command: texture, offsets, count
-    std::vector<ImDrawIdx> indizes;
-    std::vector<ImDrawVert> ecken;
-
-    bool operator==(const Liste& andere) const
-    {
-        const auto gleiche_clips = [&]
-        {
-            for (std::size_t i = 0; i < clips.size(); ++i)
-            {
-                const ImVec4 a = clips[i];
-                const ImVec4 b = andere.clips[i];
-                if (a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w)
-                {
-                    return false;
-                }
-            }
-            return true;
-        };
-        return clips.size() == andere.clips.size() && gleiche_clips() && zahlen == andere.zahlen &&
-               indizes == andere.indizes && ecken.size() == andere.ecken.size() &&
-               (ecken.empty() ||
-                std::memcmp(ecken.data(), andere.ecken.data(), ecken.size() * sizeof(ImDrawVert)) == 0);
-    }
-};
 
 // The zone's corners (just inside its open ends) and a grid of points over it.
 std::vector<ImVec2> punkte_in(const Zeigerzone& zone)
@@ -64,36 +35,42 @@ std::vector<ImVec2> punkte_in(const Zeigerzone& zone)
     return punkte;
 }
 
-std::vector<Liste> bild()
+// What the frame paints, read back as the fixture reads it: in every window, the filled rectangles
+// and the glyphs, with their places and colours.
+std::string gemalt()
 {
-    std::vector<Liste> listen;
-    const ImDrawData& daten = *ImGui::GetDrawData();
-    for (const ImDrawList* zeiger : zeichenlisten(daten))
+    std::ostringstream text;
+    text << std::setprecision(9);
+    for (const ImGuiWindow* fenster : ImGui::GetCurrentContext()->Windows)
     {
-        const ImDrawList& quelle = *zeiger;
-        Liste liste;
-        for (const ImDrawCmd& befehl : quelle.CmdBuffer)
+        if (!fenster->Active)
         {
-            liste.clips.push_back(befehl.ClipRect);
-            liste.zahlen.insert(liste.zahlen.end(), {static_cast<unsigned int>(textur_name(befehl.TextureId)),
-                                                     befehl.VtxOffset, befehl.IdxOffset, befehl.ElemCount});
+            continue;
         }
-        liste.indizes.assign(quelle.IdxBuffer.begin(), quelle.IdxBuffer.end());
-        liste.ecken.assign(quelle.VtxBuffer.begin(), quelle.VtxBuffer.end());
-        listen.push_back(std::move(liste));
+        text << fenster->Name << '\n';
+        for (const Quad& q : Kopflos::quads(fenster))
+        {
+            text << q.min.x << ' ' << q.min.y << ' ' << q.max.x << ' ' << q.max.y << ' ' << q.farbe << '\n';
+        }
+        for (const GemalteGlyphe& g : Kopflos::glyphen(fenster))
+        {
+            text << g.glyph->Codepoint << ' ' << g.min.x << ' ' << g.min.y << ' ' << g.max.x << ' ' << g.max.y
+                 << ' ' << g.farbe << '\n';
+        }
     }
-    return listen;
+    return text.str();
 }
 
-// Moves the pointer to the zone's corners and a grid over it: every frame is the one before, and
-// there is a zone again; with bleibt, it is that zone (empty areas may overlap: there either one).
-void bewegen_aendert_nichts(Kopflos& k, const Zeigerzone& zone, const std::vector<Liste>& vorher, bool bleibt)
+// Moves the pointer to the zone's corners and a grid over it: every frame paints what the one
+// before painted, and there is a zone again; with bleibt, it is that zone (empty areas may overlap: there
+// either one).
+void bewegen_aendert_nichts(Kopflos& k, const Zeigerzone& zone, const std::string& vorher, bool bleibt)
 {
     for (const ImVec2 p : punkte_in(zone))
     {
         k.zeiger(p);
-        EXPECT_TRUE(bild() == vorher) << "pointer at " << p.x << ", " << p.y;
-        const std::optional<Zeigerzone> danach = zeigerzone();
+        EXPECT_TRUE(gemalt() == vorher) << "pointer at " << p.x << ", " << p.y;
+        const std::optional<Zeigerzone> danach = k.plattform.ruhezone;
         ASSERT_TRUE(danach);
         if (bleibt)
         {
@@ -125,7 +102,7 @@ class ZoneUeberQuadrat : public testing::TestWithParam<Brettfall>
 
 } // namespace
 
-// Wherever the pointer goes inside the zone, corners and a grid over it, the frame is the one before.
+// Wherever the pointer goes inside the zone, corners and a grid over it, the frame paints the same.
 TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
 {
     const Brettfall& fall = GetParam();
@@ -150,19 +127,19 @@ TEST_P(ZoneUeberQuadrat, BewegungDarinAendertNichts)
         k.zeiger(fall.gefuellt ? ImVec2(ecke.x + k.zellseite() / 2, ecke.y + k.zellseite() / 2)
                                : k.quadrat(fall.zeile, fall.spalte, 0));
     }
-    const std::optional<Zeigerzone> zone = zeigerzone();
+    const std::optional<Zeigerzone> zone = k.plattform.ruhezone;
     ASSERT_TRUE(zone);
     if (fall.am_rand)
     {
         EXPECT_LE(zone->max.x, sichtbar.Max.x); // where the square is cut, clear of the scroll bar
     }
-    const std::vector<Liste> vorher = bild();
+    const std::string vorher = gemalt();
     bewegen_aendert_nichts(k, *zone, vorher, true);
     // Just outside, the frame changes: the zone is no larger than the square.
     if (!fall.am_rand)
     {
         k.zeiger(ImVec2(zone->max.x + 1, (zone->min.y + zone->max.y) / 2));
-        EXPECT_FALSE(bild() == vorher);
+        EXPECT_FALSE(gemalt() == vorher);
     }
 }
 
@@ -207,9 +184,9 @@ TEST_P(ZoneOhneWidget, BewegungDarinAendertNichts)
     k.frame();
     k.frame();
     k.zeiger(fall.punkt(k));
-    const std::optional<Zeigerzone> zone = zeigerzone();
+    const std::optional<Zeigerzone> zone = k.plattform.ruhezone;
     ASSERT_TRUE(zone);
-    bewegen_aendert_nichts(k, *zone, bild(), false);
+    bewegen_aendert_nichts(k, *zone, gemalt(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,13 +252,13 @@ TEST(Zeigerzone, UeberEinemKnopfIstEsDerKnopf)
         const auto knopf = k.suche(leiste, text);
         ASSERT_TRUE(knopf);
         k.zeiger(knopf->GetCenter());
-        const std::optional<Zeigerzone> zone = zeigerzone();
+        const std::optional<Zeigerzone> zone = k.plattform.ruhezone;
         ASSERT_TRUE(zone);
-        const std::vector<Liste> vorher = bild();
+        const std::string vorher = gemalt();
         bewegen_aendert_nichts(k, *zone, vorher, true);
         // Just beside it, the button is no longer under the pointer: the zone is no larger.
         k.zeiger(ImVec2(zone->max.x + 1, (zone->min.y + zone->max.y) / 2));
-        EXPECT_FALSE(bild() == vorher);
+        EXPECT_FALSE(gemalt() == vorher);
     }
 }
 
@@ -293,19 +270,19 @@ TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
     const ImVec2 quadrat = k.quadrat(0, 0, 4);
 
     k.zeiger(quadrat);
-    ASSERT_TRUE(zeigerzone());
+    ASSERT_TRUE(k.plattform.ruhezone);
 
     ImGuiIO& io = ImGui::GetIO();
     melde_knopf(io, 0, true); // held: the square is active, a drag may follow
     k.frame();
-    EXPECT_FALSE(zeigerzone());
+    EXPECT_FALSE(k.plattform.ruhezone);
     melde_knopf(io, 0, false);
     k.frame();
 
     const auto regler = k.suche("left_panel", "Zoom");
     ASSERT_TRUE(regler);
     k.zeiger(regler->GetCenter()); // over the zoom slider, an item that names no zone
-    EXPECT_FALSE(zeigerzone());
+    EXPECT_FALSE(k.plattform.ruhezone);
 
     ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
     ASSERT_NE(leiste, nullptr);
@@ -315,5 +292,5 @@ TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
     k.klick(*datei); // the menu stays open while the pointer goes to the board
     k.zeiger(quadrat);
     k.frame();
-    EXPECT_FALSE(zeigerzone());
+    EXPECT_FALSE(k.plattform.ruhezone);
 }
