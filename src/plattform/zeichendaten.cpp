@@ -101,71 +101,14 @@ BildSicht Zeichendaten::sicht() const
 // --- Damage --------------------------------------------------------------------------------
 //
 // A draw list is a sequence of triangles, each drawn with its command's clip rectangle and
-// texture, in order. Where two frames' lists share a run of triangles at the front and at the
-// back, the pixels that no triangle in between touches (in either frame) come out the same: they
-// see the same triangles in the same order. So the damage of a list is the bounds of its
-// differing middle triangles in both frames, clipped to their commands' clip rectangles.
+// texture, in order. A pixel that no differing triangle covers, in either frame, sees the same
+// triangles in the same order and comes out the same. So the damage of a list is the bounds of
+// its differing triangles in both frames, each clipped to its command's clip rectangle. Where a
+// list keeps its shape they are found vertex by vertex; where it changed shape, every triangle
+// counts (searching such a list for the unchanged ones was measured to save nothing).
 
 namespace
 {
-
-// A triangle corner as the renderer sees it: the vertex and the state of its command.
-struct Ecke
-{
-    const ImDrawVert* vertex;
-    const ImDrawCmd* befehl;
-};
-
-bool gleiche_ecke(const Ecke& a, const Ecke& b)
-{
-    return std::memcmp(a.vertex, b.vertex, sizeof(ImDrawVert)) == 0 &&
-           gleich(a.befehl->ClipRect, b.befehl->ClipRect) && a.befehl->TextureId == b.befehl->TextureId;
-}
-
-// The corners of a list in drawing order, one command at a time.
-class Ecken
-{
-  public:
-    explicit Ecken(const ListenSicht& liste) : liste_(liste)
-    {
-        for (const ImDrawCmd& befehl : liste.befehle)
-        {
-            anzahl_ += befehl.ElemCount;
-        }
-    }
-    std::size_t anzahl() const { return anzahl_; }
-
-    // Corner i; i goes up or down by one between calls, so the command is found by stepping.
-    Ecke bei(std::size_t i)
-    {
-        while (i < anfang_)
-        {
-            --befehl_;
-            anfang_ -= liste_.befehle[befehl_].ElemCount;
-        }
-        while (i >= anfang_ + liste_.befehle[befehl_].ElemCount)
-        {
-            anfang_ += liste_.befehle[befehl_].ElemCount;
-            ++befehl_;
-        }
-        const ImDrawCmd& befehl = liste_.befehle[befehl_];
-        const std::size_t index = befehl.IdxOffset + (i - anfang_);
-        const std::size_t vertex = befehl.VtxOffset + liste_.indizes[index];
-        return {&liste_.ecken[vertex], &befehl};
-    }
-
-    bool hat_rueckruf() const
-    {
-        return std::any_of(liste_.befehle.begin(), liste_.befehle.end(),
-                           [](const ImDrawCmd& befehl) { return befehl.UserCallback != nullptr; });
-    }
-
-  private:
-    const ListenSicht& liste_;
-    std::size_t anzahl_ = 0;
-    std::size_t befehl_ = 0; // command holding corner anfang_
-    std::size_t anfang_ = 0;
-};
 
 // Bounds in points of an area, growing; empty while x0 > x1.
 struct Umriss
@@ -180,85 +123,42 @@ struct Umriss
         x1 = std::max(x1, u.x1);
         y1 = std::max(y1, u.y1);
     }
+    void beschneiden(const ImVec4& clip)
+    {
+        x0 = std::max(x0, clip.x);
+        y0 = std::max(y0, clip.y);
+        x1 = std::min(x1, clip.z);
+        y1 = std::min(y1, clip.w);
+    }
 };
 
-// The bounds of corners [von, bis) of a list, each command's part clipped to its clip rectangle.
-Umriss umriss_der_ecken(Ecken& ecken, std::size_t von, std::size_t bis)
+// Adds the triangle at index to u, unless its three corners lie on one point: then it paints no
+// pixel, wherever that is (the board keeps one in every cell as the place of the fill under the
+// pointer).
+void dreieck_dazu(Umriss& u, const ImDrawVert* ecken, const ImDrawIdx* index, unsigned int basis)
 {
-    Umriss gesamt;
-    Umriss teil;
-    const ImDrawCmd* befehl = nullptr;
-    const auto teil_abschliessen = [&]
+    const ImDrawVert& p = ecken[basis + index[0]];
+    const ImDrawVert& q = ecken[basis + index[1]];
+    const ImDrawVert& r = ecken[basis + index[2]];
+    if (p.pos.x == q.pos.x && p.pos.y == q.pos.y && p.pos.x == r.pos.x && p.pos.y == r.pos.y)
     {
-        if (befehl != nullptr && !teil.leer())
-        {
-            teil.x0 = std::max(teil.x0, befehl->ClipRect.x);
-            teil.y0 = std::max(teil.y0, befehl->ClipRect.y);
-            teil.x1 = std::min(teil.x1, befehl->ClipRect.z);
-            teil.y1 = std::min(teil.y1, befehl->ClipRect.w);
-            if (!teil.leer())
-            {
-                gesamt.dazu(teil);
-            }
-        }
-        teil = Umriss{};
-    };
-    for (std::size_t i = von; i < bis; ++i)
-    {
-        const Ecke ecke = ecken.bei(i);
-        if (ecke.befehl != befehl)
-        {
-            teil_abschliessen();
-            befehl = ecke.befehl;
-        }
-        teil.x0 = std::min(teil.x0, ecke.vertex->pos.x);
-        teil.y0 = std::min(teil.y0, ecke.vertex->pos.y);
-        teil.x1 = std::max(teil.x1, ecke.vertex->pos.x);
-        teil.y1 = std::max(teil.y1, ecke.vertex->pos.y);
+        return;
     }
-    teil_abschliessen();
-    return gesamt;
-}
-
-// How many corners at the front and at the back of two lists are the same.
-struct GleicheEnden
-{
-    std::size_t vorn = 0;
-    std::size_t hinten = 0;
-};
-
-GleicheEnden gleiche_enden(Ecken& a, Ecken& b)
-{
-    const std::size_t kuerzer = std::min(a.anzahl(), b.anzahl());
-    GleicheEnden enden;
-    while (enden.vorn < kuerzer && gleiche_ecke(a.bei(enden.vorn), b.bei(enden.vorn)))
+    for (const ImDrawVert* v : {&p, &q, &r})
     {
-        ++enden.vorn;
+        u.x0 = std::min(u.x0, v->pos.x);
+        u.y0 = std::min(u.y0, v->pos.y);
+        u.x1 = std::max(u.x1, v->pos.x);
+        u.y1 = std::max(u.y1, v->pos.y);
     }
-    while (enden.vorn + enden.hinten < kuerzer &&
-           gleiche_ecke(a.bei(a.anzahl() - 1 - enden.hinten), b.bei(b.anzahl() - 1 - enden.hinten)))
-    {
-        ++enden.hinten;
-    }
-    return enden;
-}
-
-// Whether a triangle's three corners lie on one point: it paints no pixel, wherever that is.
-bool ohne_flaeche(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c)
-{
-    return gleich(a.pos, b.pos) && gleich(a.pos, c.pos);
 }
 
 // More separate pieces than this in one list, and they become their common bounds.
 constexpr std::size_t MAX_STUECKE = 16;
 
-// The damage of two lists with the same commands and indices and as many vertices: what the
-// pointer changes is mostly a colour or a place in a list of thousands of corners. A triangle is
-// then the same in both frames exactly when its three vertices are, and a pixel that no differing
-// triangle covers, in either frame, sees the same triangles in the same order. So the damage is
-// the bounds of the differing triangles, each in both frames, clipped to its command's rectangle;
-// pieces that touch are gathered. A triangle without area adds nothing (the board keeps one in
-// every cell as the place of the fill under the pointer).
+// The damage of two lists of the same shape: what the pointer changes is mostly a colour or a
+// place in a list of thousands of corners. A triangle is then the same in both frames exactly when
+// its three vertices are. Pieces that touch are gathered.
 void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::vector<Umriss>& stuecke)
 {
     const std::size_t n = a.ecken.size();
@@ -315,24 +215,6 @@ void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::v
         stuecke.resize(anfang + 1);
         stuecke[anfang].dazu(u);
     };
-    const auto dreieck_dazu =
-        [](Umriss& u, const ImDrawVert* ecken, const ImDrawIdx* index, unsigned int basis)
-    {
-        const ImDrawVert& p = ecken[basis + index[0]];
-        const ImDrawVert& q = ecken[basis + index[1]];
-        const ImDrawVert& r = ecken[basis + index[2]];
-        if (ohne_flaeche(p, q, r))
-        {
-            return;
-        }
-        for (const ImDrawVert* v : {&p, &q, &r})
-        {
-            u.x0 = std::min(u.x0, v->pos.x);
-            u.y0 = std::min(u.y0, v->pos.y);
-            u.x1 = std::max(u.x1, v->pos.x);
-            u.y1 = std::max(u.y1, v->pos.y);
-        }
-    };
     for (const ImDrawCmd& befehl : a.befehle)
     {
         const ImDrawIdx* index = a.indizes.data() + befehl.IdxOffset;
@@ -351,16 +233,34 @@ void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::v
             Umriss u;
             dreieck_dazu(u, a.ecken.data(), index + k, befehl.VtxOffset);
             dreieck_dazu(u, b.ecken.data(), index + k, befehl.VtxOffset);
-            u.x0 = std::max(u.x0, befehl.ClipRect.x);
-            u.y0 = std::max(u.y0, befehl.ClipRect.y);
-            u.x1 = std::min(u.x1, befehl.ClipRect.z);
-            u.y1 = std::min(u.y1, befehl.ClipRect.w);
+            u.beschneiden(befehl.ClipRect);
             if (!u.leer())
             {
                 dazu(u);
             }
         }
     }
+}
+
+// The bounds of everything a list draws.
+Umriss umriss_der_liste(const ListenSicht& liste)
+{
+    Umriss gesamt;
+    for (const ImDrawCmd& befehl : liste.befehle)
+    {
+        const ImDrawIdx* index = liste.indizes.data() + befehl.IdxOffset;
+        Umriss teil;
+        for (unsigned int k = 0; k + 3 <= befehl.ElemCount; k += 3)
+        {
+            dreieck_dazu(teil, liste.ecken.data(), index + k, befehl.VtxOffset);
+        }
+        teil.beschneiden(befehl.ClipRect);
+        if (!teil.leer())
+        {
+            gesamt.dazu(teil);
+        }
+    }
+    return gesamt;
 }
 
 bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
@@ -378,18 +278,18 @@ void listenschaden(const ListenSicht& alt, const ListenSicht& neu, std::vector<U
         schaden_gleicher_gestalt(alt, neu, stuecke);
         return;
     }
-    Ecken a(alt);
-    Ecken b(neu);
-    GleicheEnden enden = gleiche_enden(a, b);
-    // A triangle with one corner changed is a changed triangle.
-    enden.vorn -= enden.vorn % 3;
-    enden.hinten -= enden.hinten % 3;
-    Umriss schaden = umriss_der_ecken(a, enden.vorn, a.anzahl() - enden.hinten);
-    schaden.dazu(umriss_der_ecken(b, enden.vorn, b.anzahl() - enden.hinten));
+    Umriss schaden = umriss_der_liste(alt);
+    schaden.dazu(umriss_der_liste(neu));
     if (!schaden.leer())
     {
         stuecke.push_back(schaden);
     }
+}
+
+bool hat_rueckruf(const ListenSicht& liste)
+{
+    return std::any_of(liste.befehle.begin(), liste.befehle.end(),
+                       [](const ImDrawCmd& befehl) { return befehl.UserCallback != nullptr; });
 }
 
 // Anti-aliased edges reach half a pixel beyond their vertices; rounding outwards covers them,
@@ -498,7 +398,7 @@ std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
     std::vector<Umriss> stuecke;
     for (std::size_t i = 0; i < neu.listen.size(); ++i)
     {
-        if (Ecken(alt.listen[i]).hat_rueckruf() || Ecken(neu.listen[i]).hat_rueckruf())
+        if (hat_rueckruf(alt.listen[i]) || hat_rueckruf(neu.listen[i]))
         {
             return alles; // a callback may draw anything
         }

@@ -87,7 +87,7 @@ const ImTextureID BILD = textur_id(7);
 } // namespace
 
 // The bounds of what changed, in either frame, rounded outwards plus one pixel, within the
-// framebuffer; what stays the same is not drawn again, even when it moved in the list.
+// framebuffer; what stays the same in a list that keeps its shape is not drawn again.
 TEST_P(Schaden, RechteckeUmDasGeaenderte)
 {
     const SchadensFall& fall = GetParam();
@@ -146,12 +146,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{0, 0, 5, 5}, {10, 10, 20, 20}, {90, 90, 95, 95}}},
                      {{{0, 0, 5, 5}, {12.5f, 10, 22.5f, 20}, {90, 90, 95, 95}}},
                      {{9, 9, 24, 21}}},
-        // A highlight inserted before the rest: the rest only moved in the list.
-        SchadensFall{"EingefuegtVorDemRest",
-                     {{{0, 0, 5, 5}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
-                     {{{0, 0, 5, 5}, {30, 30, 40, 40, GRUEN}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
-                     {{29, 29, 41, 41}}},
-        SchadensFall{"Entfernt", {{{0, 0, 5, 5}, {30, 30, 40, 40}}}, {{{0, 0, 5, 5}}}, {{29, 29, 41, 41}}},
+        // A list that changed shape (a command more or less) is drawn again over all it draws, in
+        // both frames, even where it stayed the same; the other lists only where they changed.
+        SchadensFall{"NeueGestaltGanzeListe",
+                     {{{0, 0, 5, 5}, {50, 50, 60, 60}}},
+                     {{{0, 0, 5, 5}, {30, 30, 40, 40, GRUEN}, {50, 50, 60, 60}}},
+                     {{0, 0, 61, 61}}},
+        SchadensFall{"EntferntAlteGrenzen",
+                     {{{10, 10, 20, 20}, {30, 30, 40, 40}}},
+                     {{{10, 10, 20, 20}}},
+                     {{9, 9, 41, 41}}},
+        SchadensFall{"HinzugefuegtNeueGrenzen",
+                     {{{10, 10, 20, 20}}},
+                     {{{10, 10, 20, 20}, {30, 30, 40, 40}}},
+                     {{9, 9, 41, 41}}},
+        SchadensFall{"NeueGestaltNebenUnveraenderterListe",
+                     {{{80, 80, 90, 90}}, {{10, 10, 20, 20}}},
+                     {{{80, 80, 90, 90}}, {{10, 10, 20, 20}, {30, 30, 40, 40, GRUEN}}},
+                     {{9, 9, 41, 41}}},
+        SchadensFall{
+            "NeueGestaltNebenGleicherGestalt",
+            {{{0, 0, 5, 5}, {60, 60, 70, 70}, {90, 90, 95, 95}}, {{10, 10, 20, 20}}},
+            {{{0, 0, 5, 5}, {60, 60, 70, 70, GRUEN}, {90, 90, 95, 95}}, {{10, 10, 20, 20}, {30, 30, 40, 40}}},
+            {{59, 59, 71, 71}, {9, 9, 41, 41}}},
+        SchadensFall{"NeueGestaltPunktZaehltNicht",
+                     {{{10, 10, 20, 20}}},
+                     {{{10, 10, 20, 20}, {70, 70, 70, 70}}},
+                     {{9, 9, 21, 21}}},
         // What lies outside its clip rectangle is never drawn: the damage stops there.
         SchadensFall{"AmClipRechteckAbgeschnitten",
                      {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
