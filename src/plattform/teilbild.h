@@ -11,7 +11,7 @@
 //   those. Nothing relies on what a swap leaves behind.
 #pragma once
 
-#include "plattform/zeichendaten.h"
+#include "plattform/schaden.h"
 
 #include <imgui.h>
 
