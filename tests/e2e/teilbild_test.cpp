@@ -306,7 +306,7 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
     auto geoeffnet = Fenster::oeffnen("teilbild_test", ImVec2(BREITE, HOEHE), {}, GetParam());
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Fenster>>(geoeffnet));
     Fenster& fenster = *std::get<std::unique_ptr<Fenster>>(geoeffnet);
-    ASSERT_EQ(fenster.teilbild().weg(), GetParam()) << "the window system lacks the way asked for";
+    ASSERT_EQ(fenster.darstellung().weg(), GetParam()) << "the window system lacks the way asked for";
     Punkt ursprung{};
     glfwGetWindowPos(fenster.glfw(), &ursprung.x, &ursprung.y);
 
@@ -318,7 +318,7 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
     int teilweise = 0;
     int falsch = 0;
     std::string erster_fehler;
-    fenster.nach_dem_zeigen(
+    fenster.darstellung().nach_dem_zeigen(
         [&](std::span<const Rechteck> bereiche)
         {
             ++gezeigt;
