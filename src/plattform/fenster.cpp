@@ -15,7 +15,6 @@
 #include <cmath>
 #include <optional>
 #include <thread>
-#include <vector>
 
 // Sections: start and end of the window, input, the loop, the frame.
 
@@ -165,13 +164,13 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
         return std::string("OpenGL 3.3 functions could not be loaded");
     }
     fenster->gl_bereit_ = true;
-    fenster->teilbild_ = std::make_unique<Teilbild>(glfw_fenster, zeigeweg);
+    fenster->darstellung_ = std::make_unique<Darstellung>(glfw_fenster, zeigeweg);
     return fenster;
 }
 
 Fenster::~Fenster()
 {
-    teilbild_.reset();
+    darstellung_.reset();
     for (GLFWcursor* zeiger : zeiger_)
     {
         if (zeiger != nullptr)
@@ -251,7 +250,10 @@ void Fenster::nach_dialog()
 
 void Fenster::ganz_zeigen()
 {
-    ganz_zeigen_ = true;
+    if (darstellung_)
+    {
+        darstellung_->ganz_zeigen(); // it starts with the whole picture anyway
+    }
     takt_.ereignis();
 }
 
@@ -390,7 +392,8 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool vollstaendig = frame_bauen(schriften, frame);
         const bool neue_schrift = schriften.bauten() != schrift_bauten;
         schrift_bauten = schriften.bauten();
-        const bool anders = praesentieren(klarfarbe, neue_schrift);
+        const bool anders = darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer,
+                                                        klarfarbe, neue_schrift);
         const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
         takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_braucht_frame(), ruhezone_},
                      glfwGetTime());
@@ -478,62 +481,4 @@ void Fenster::neuer_frame(Schriften& schriften)
 
     enter_wie_leertaste(io);
     ImGui::NewFrame();
-}
-
-bool Fenster::praesentieren(ImVec4 klarfarbe, bool neue_schrift)
-{
-    const auto [breite, hoehe] = groessen_.framebuffer;
-    if (breite <= 0 || hoehe <= 0)
-    {
-        return false; // iconified: nothing to draw into; restoring shows the whole picture
-    }
-    ImDrawData& daten = *ImGui::GetDrawData();
-    const BildSicht bild = sicht_auf(daten);
-    const bool vergleichbar = !neue_schrift && !gezeigt_.leer();
-    const bool anders = !vergleichbar || !gleich(gezeigt_.sicht(), bild);
-    if (!anders && !ganz_zeigen_)
-    {
-        return false;
-    }
-
-    std::vector<Rechteck> bereiche; // none: the whole window
-    bool nochmal = false;           // shown at a new size: once more, whole
-    if (gezeigt_.leer())
-    {
-        teilbild_->erstes_bild(daten, groessen_.framebuffer, klarfarbe);
-    }
-    else
-    {
-        // Drawn again only where it changed; a new atlas redraws everything.
-        if (vergleichbar && anders)
-        {
-            bereiche = schaeden(gezeigt_.sicht(), bild);
-            if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
-            {
-                bereiche.clear();
-            }
-        }
-        // When the window system asked for the whole picture, what it kept of the last one may be
-        // lost as well: drawn whole too.
-        if (ganz_zeigen_)
-        {
-            bereiche.clear();
-        }
-        if (!teilbild_->zeichnen(daten, groessen_.framebuffer, bereiche, klarfarbe))
-        {
-            bereiche.clear();
-        }
-        nochmal = teilbild_->zeigen(bereiche);
-    }
-    ganz_zeigen_ = false;
-    if (nochmal)
-    {
-        ganz_zeigen();
-    }
-    gezeigt_.uebernehmen(bild);
-    if (nach_dem_zeigen_)
-    {
-        nach_dem_zeigen_(bereiche);
-    }
-    return anders;
 }

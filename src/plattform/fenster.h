@@ -4,9 +4,8 @@
 #pragma once
 
 #include "plattform/bildtakt.h"
+#include "plattform/darstellung.h"
 #include "plattform/eingaben.h"
-#include "plattform/teilbild.h"
-#include "plattform/zeichendaten.h"
 #include "view/schriften.h"
 #include "view/zeigerzone.h"
 
@@ -16,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -68,13 +66,8 @@ class Fenster
     // As the window system last said (asking it would be a round trip every frame); until it
     // says otherwise the window counts as focused.
     bool hat_fokus() const { return fokus_; }
-    const Teilbild& teilbild() const { return *teilbild_; }
-
-    // For the tests: runs after every frame that reached the screen, with the OpenGL context
-    // current, ImGui's draw data of that frame, and the rectangles that were drawn and shown
-    // (none: the whole window).
-    using Gezeigt = std::function<void(std::span<const Rechteck> bereiche)>;
-    void nach_dem_zeigen(Gezeigt pruefen) { nach_dem_zeigen_ = std::move(pruefen); }
+    // How frames reach the screen; the tests check each one there.
+    Darstellung& darstellung() { return *darstellung_; }
 
   private:
     explicit Fenster(GLFWwindow* fenster) : fenster_(fenster), eingaben_(fenster) {}
@@ -89,26 +82,20 @@ class Fenster
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
     void zeigerform_setzen();
-    // Presents the frame just built if it looks different from the last one presented, or in
-    // full when the window system asked for the whole picture again. True when it was different.
-    bool praesentieren(ImVec4 klarfarbe, bool neue_schrift);
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
-    bool gl_bereit_ = false;  // the OpenGL3 backend is initialised
-    Bildtakt takt_;           // on the clock of glfwGetTime()
-    double zeit_ = 0.0;       // glfwGetTime() at the start of the last frame; 0: none yet
-    bool ganz_zeigen_ = true; // the window's content may be lost: present the whole picture
-    Zeichendaten gezeigt_;    // the draw data of the picture on the screen
+    bool gl_bereit_ = false; // the OpenGL3 backend is initialised
+    Bildtakt takt_;          // on the clock of glfwGetTime()
+    double zeit_ = 0.0;      // glfwGetTime() at the start of the last frame; 0: none yet
     struct
     {
         std::array<int, 2> fenster{};     // screen coordinates
         std::array<int, 2> framebuffer{}; // pixels
     } groessen_;                          // as the size callbacks last reported them
-    std::unique_ptr<Teilbild> teilbild_;
+    std::unique_ptr<Darstellung> darstellung_;
     ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // as last set; none yet
     std::array<GLFWcursor*, 6> zeiger_{}; // GLFW's six standard shapes, made when first needed
-    Gezeigt nach_dem_zeigen_;
     // Where the pointer may move without changing the frame last built, in points, and the
     // window coordinates per point of that frame.
     std::optional<Zeigerzone> ruhezone_;

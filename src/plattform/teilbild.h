@@ -1,17 +1,13 @@
-// The picture on the screen, kept where the window's frames are drawn: a frame is drawn into it
-// whole or only inside the rectangles where it changed, and then shown, whole or only those
-// rectangles. Two ways of keeping and showing it (Zeigeweg), the first the window system allows:
-// - Teilkopie (GLX_MESA_copy_sub_buffer, X11): the back buffer keeps the picture; a change is drawn
-//   once, there, and only its rectangles are copied to the window. It is copied from, not swapped,
-//   so it holds what was last drawn into it; only a picture at a new size is swapped (the window
-//   system sizes the back buffer anew at a swap), and the next picture that differs is drawn whole.
-// - Bildpuffer (everywhere else, EGL on Wayland among them): a framebuffer object of the window's
-//   own keeps the picture, copied whole into the back buffer and shown with a buffer swap, which
-//   names the changed rectangles where EGL can (swap with damage): the compositor then takes only
-//   those. Nothing relies on what a swap leaves behind.
+// The picture on the screen, kept between frames, so that a frame is drawn and shown only where it
+// changed. Two ways of keeping it (Zeigeweg), the first that the window system allows:
+// - Teilkopie, on X11 where GLX has GLX_MESA_copy_sub_buffer: the picture stays in the back
+//   buffer; a change is drawn there and only its rectangles are copied to the window.
+// - Bildpuffer, everywhere else (EGL on Wayland among them): the picture stays in a framebuffer
+//   object, is copied whole into the back buffer and swapped; where EGL can, the swap names the
+//   changed rectangles, and the compositor takes only those.
 #pragma once
 
-#include "plattform/zeichendaten.h"
+#include "plattform/schaden.h"
 
 #include <imgui.h>
 
@@ -59,10 +55,11 @@ class Teilbild
     bool zeigen(std::span<const Rechteck> bereiche);
 
     Zeigeweg weg() const { return im_rueckpuffer() ? Zeigeweg::Teilkopie : Zeigeweg::Bildpuffer; }
-    // Whether a swap names the changed rectangles (EGL's swap with damage).
-    bool tausch_mit_schaden() const { return schaden_tauschen_ != nullptr; }
 
   private:
+    // Teilkopie: the back buffer is copied from, not swapped, so it holds what was last drawn into
+    // it. Only a picture at a new size is swapped (the window system sizes the back buffer anew at
+    // a swap), and the next picture that differs is drawn whole. Bildpuffer relies on nothing a swap leaves.
     bool im_rueckpuffer() const { return teil_kopieren_ != nullptr; }
     unsigned int ziel() const { return im_rueckpuffer() ? 0 : fbo_; }
     void groesse_setzen(int breite, int hoehe);

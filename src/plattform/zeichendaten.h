@@ -1,6 +1,5 @@
-// What one frame asks the renderer to draw, kept after it was presented: the next frame is
-// compared with it, so that a frame that looks the same is not presented again, and one that
-// differs is drawn again only where it differs. Plain data and functions, no OpenGL.
+// The draw data of one frame: a borrowed view of ImGui's lists, the copy kept of the frame on the
+// screen, and whether two frames draw the same. Plain data and functions, no OpenGL.
 #pragma once
 
 #include <imgui.h>
@@ -31,27 +30,11 @@ BildSicht sicht_auf(const ImDrawData& daten);
 // commands (clip rectangle, texture, ranges), vertices and indices.
 bool gleich(const BildSicht& a, const BildSicht& b);
 
-// A rectangle of framebuffer pixels, y downwards as in ImGui, ends exclusive.
-struct Rechteck
-{
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+// Same origin, size, scale and number of lists: the frames can be compared list by list.
+bool gleicher_rahmen(const BildSicht& a, const BildSicht& b);
 
-    bool leer() const { return x1 <= x0 || y1 <= y0; }
-    long long flaeche() const { return leer() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-    bool operator==(const Rechteck&) const = default;
-};
-
-// The bounds of both.
-Rechteck vereinigung(const Rechteck& a, const Rechteck& b);
-
-// The framebuffer of a frame, as the OpenGL backend sizes it.
-Rechteck bildflaeche(const BildSicht& bild);
-
-// Where the picture of neu differs from that of alt, in framebuffer pixels: disjoint rectangles
-// that together cover every pixel that either frame draws differently. One rectangle over the
-// whole framebuffer when the two cannot be compared piece by piece (size, scale or the number of
-// draw lists changed, a texture is new) or when the pieces would cover most of it anyway.
-std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu);
+// Same commands and indices and as many vertices: only vertices can differ.
+bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b);
 
 // A copy of the last presented frame, reusing its memory from frame to frame.
 class Zeichendaten

@@ -53,40 +53,28 @@ class GanzesBild
         glXQueryContext(anzeige_, kontext_, GLX_FBCONFIG_ID, &konfiguration);
         const int merkmale[] = {GLX_FBCONFIG_ID, konfiguration, None};
         int anzahl = 0;
-        GLXFBConfig* konfigurationen =
-            glXChooseFBConfig(anzeige_, DefaultScreen(anzeige_), merkmale, &anzahl);
-        if (konfigurationen == nullptr || anzahl < 1)
+        konfigurationen_ = glXChooseFBConfig(anzeige_, DefaultScreen(anzeige_), merkmale, &anzahl);
+        if (konfigurationen_ != nullptr && anzahl < 1)
+        {
+            XFree(konfigurationen_);
+            konfigurationen_ = nullptr;
+        }
+        if (konfigurationen_ == nullptr)
         {
             return;
         }
-        XVisualInfo* visual = glXGetVisualFromFBConfig(anzeige_, konfigurationen[0]);
-        if (visual != nullptr)
-        {
-            // As large as the screen: the frame is drawn into the bottom left corner, where
-            // OpenGL's window coordinates start, at any size the window takes.
-            const Window wurzel = RootWindow(anzeige_, visual->screen);
-            XSetWindowAttributes attribute{};
-            attribute.colormap = farben_ = XCreateColormap(anzeige_, wurzel, visual->visual, AllocNone);
-            x_fenster_ = XCreateWindow(anzeige_, wurzel, 0, 0,
-                                       static_cast<unsigned int>(DisplayWidth(anzeige_, visual->screen)),
-                                       static_cast<unsigned int>(DisplayHeight(anzeige_, visual->screen)), 0,
-                                       visual->depth, InputOutput, visual->visual, CWColormap, &attribute);
-            glx_fenster_ = glXCreateWindow(anzeige_, konfigurationen[0], x_fenster_, nullptr);
-            XFree(visual);
-        }
-        XFree(konfigurationen);
+        int breite = 0;
+        int hoehe = 0;
+        glfwGetFramebufferSize(fenster, &breite, &hoehe);
+        groesse_setzen(breite, hoehe);
     }
 
     ~GanzesBild()
     {
-        if (glx_fenster_ != 0)
+        zweites_fenster_entfernen();
+        if (konfigurationen_ != nullptr)
         {
-            glXDestroyWindow(anzeige_, glx_fenster_);
-        }
-        if (x_fenster_ != 0)
-        {
-            XDestroyWindow(anzeige_, x_fenster_);
-            XFreeColormap(anzeige_, farben_);
+            XFree(konfigurationen_);
         }
     }
 
@@ -113,7 +101,8 @@ class GanzesBild
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
         }
-        else if (!glXMakeContextCurrent(anzeige_, glx_fenster_, glx_fenster_, kontext_))
+        else if (!groesse_setzen(breite, hoehe) ||
+                 !glXMakeContextCurrent(anzeige_, glx_fenster_, glx_fenster_, kontext_))
         {
             return {};
         }
@@ -156,9 +145,62 @@ class GanzesBild
     }
 
   private:
+    // The second window exactly as large as the frame, made again when the frame's size changes.
+    // Drawn into the bottom left corner of a larger window, the frame came out one lower in a
+    // blended channel at the edge of the 4x4 board's scroll bar in some runs: the software
+    // renderer counts rows from the top edge, and its rounding can depend on the row.
+    // Seen with Mesa 22.3's llvmpipe (Debian 12).
+    bool groesse_setzen(int breite, int hoehe)
+    {
+        if (glx_fenster_ != 0 && breite == breite_ && hoehe == hoehe_)
+        {
+            return true;
+        }
+        zweites_fenster_entfernen();
+        XVisualInfo* visual = glXGetVisualFromFBConfig(anzeige_, konfigurationen_[0]);
+        if (visual == nullptr)
+        {
+            return false;
+        }
+        if (breite <= 0 || hoehe <= 0)
+        {
+            XFree(visual);
+            return false;
+        }
+        const Window wurzel = RootWindow(anzeige_, visual->screen);
+        XSetWindowAttributes attribute{};
+        attribute.colormap = farben_ = XCreateColormap(anzeige_, wurzel, visual->visual, AllocNone);
+        x_fenster_ = XCreateWindow(anzeige_, wurzel, 0, 0, static_cast<unsigned int>(breite),
+                                   static_cast<unsigned int>(hoehe), 0, visual->depth, InputOutput,
+                                   visual->visual, CWColormap, &attribute);
+        glx_fenster_ = glXCreateWindow(anzeige_, konfigurationen_[0], x_fenster_, nullptr);
+        XFree(visual);
+        breite_ = breite;
+        hoehe_ = hoehe;
+        return glx_fenster_ != 0;
+    }
+
+    void zweites_fenster_entfernen()
+    {
+        if (glx_fenster_ != 0)
+        {
+            glXDestroyWindow(anzeige_, glx_fenster_);
+            glx_fenster_ = 0;
+        }
+        if (x_fenster_ != 0)
+        {
+            XDestroyWindow(anzeige_, x_fenster_);
+            XFreeColormap(anzeige_, farben_);
+            x_fenster_ = 0;
+        }
+    }
+
     Display* anzeige_;
     GLXContext kontext_;
     GLXWindow fenster_;
+    GLXFBConfig* konfigurationen_ = nullptr;
+    int breite_ = 0;
+    int hoehe_ = 0;
     Colormap farben_ = 0;
     Window x_fenster_ = 0;
     GLXWindow glx_fenster_ = 0;
@@ -264,7 +306,7 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
     auto geoeffnet = Fenster::oeffnen("teilbild_test", ImVec2(BREITE, HOEHE), {}, GetParam());
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Fenster>>(geoeffnet));
     Fenster& fenster = *std::get<std::unique_ptr<Fenster>>(geoeffnet);
-    ASSERT_EQ(fenster.teilbild().weg(), GetParam()) << "the window system lacks the way asked for";
+    ASSERT_EQ(fenster.darstellung().weg(), GetParam()) << "the window system lacks the way asked for";
     Punkt ursprung{};
     glfwGetWindowPos(fenster.glfw(), &ursprung.x, &ursprung.y);
 
@@ -276,7 +318,7 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
     int teilweise = 0;
     int falsch = 0;
     std::string erster_fehler;
-    fenster.nach_dem_zeigen(
+    fenster.darstellung().nach_dem_zeigen(
         [&](std::span<const Rechteck> bereiche)
         {
             ++gezeigt;

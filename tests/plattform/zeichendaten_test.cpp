@@ -1,7 +1,8 @@
-// The damage between two frames' draw data: which pixels must be drawn again, from small
-// hand-made draw lists of rectangles (four vertices, two triangles each).
+// The draw data kept of a frame and the comparison of two frames: every part of the draw data that
+// decides what is drawn makes two frames unequal, in the frame itself and in the copy kept of it.
+#include "flaechenlisten.h"
+#include "plattform/schaden.h"
 #include "plattform/zeichendaten.h"
-#include "view/imgui_fassung.h"
 
 #include <gtest/gtest.h>
 
@@ -11,188 +12,114 @@
 namespace
 {
 
-struct Flaeche
+std::vector<Liste> zwei_flaechen()
 {
-    float x0, y0, x1, y1;
-    ImU32 farbe = 0xFF0000FF;
-    ImTextureID textur = textur_id(0);
-    ImVec4 clip{0, 0, 100, 100};
-};
-
-// One draw list owned by the test: one command per rectangle.
-struct Liste
-{
-    std::vector<ImDrawCmd> befehle;
-    std::vector<ImDrawVert> ecken;
-    std::vector<ImDrawIdx> indizes;
-
-    explicit Liste(const std::vector<Flaeche>& flaechen)
-    {
-        for (const Flaeche& f : flaechen)
-        {
-            ImDrawCmd befehl;
-            befehl.ClipRect = f.clip;
-            befehl.TextureId = f.textur;
-            befehl.VtxOffset = 0;
-            befehl.IdxOffset = static_cast<unsigned int>(indizes.size());
-            befehl.ElemCount = 6;
-            befehle.push_back(befehl);
-            const auto n = static_cast<ImDrawIdx>(ecken.size());
-            for (const ImVec2 p :
-                 {ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y0), ImVec2(f.x1, f.y1), ImVec2(f.x0, f.y1)})
-            {
-                ecken.push_back({p, ImVec2(0, 0), f.farbe});
-            }
-            for (const int i : {0, 1, 2, 0, 2, 3})
-            {
-                indizes.push_back(static_cast<ImDrawIdx>(n + i));
-            }
-        }
-    }
-    ListenSicht sicht() const { return {befehle, ecken, indizes}; }
-};
-
-BildSicht bild(const std::vector<Liste>& listen, float skalierung = 1.0f, ImVec2 groesse = {100, 100})
-{
-    BildSicht b{ImVec2(0, 0), groesse, ImVec2(skalierung, skalierung), {}};
-    for (const Liste& l : listen)
-    {
-        b.listen.push_back(l.sicht());
-    }
-    return b;
+    return {Liste({{10, 10, 20, 20}, {30, 30, 40, 40}})};
 }
 
-struct SchadensFall
+struct VergleichsFall
 {
     const char* name;
-    std::vector<std::vector<Flaeche>> alt;
-    std::vector<std::vector<Flaeche>> neu;
-    std::vector<Rechteck> erwartet;
-    float skalierung = 1.0f;
+    // Changes a copy of zwei_flaechen() and returns the frame drawn from it.
+    BildSicht (*aendern)(std::vector<Liste>& listen);
+    bool gleich;
+    bool gleiche_gestalt; // of the first list
 };
 
-void PrintTo(const SchadensFall& fall, std::ostream* aus)
+void PrintTo(const VergleichsFall& fall, std::ostream* aus)
 {
     *aus << fall.name;
 }
 
-class Schaden : public testing::TestWithParam<SchadensFall>
+class Vergleich : public testing::TestWithParam<VergleichsFall>
 {
 };
 
-constexpr ImU32 ROT = 0xFF0000FF;
-constexpr ImU32 GRUEN = 0xFF00FF00;
-const ImTextureID BILD = textur_id(7);
-
 } // namespace
 
-// The bounds of what changed, in either frame, rounded outwards plus one pixel, within the
-// framebuffer; what stays the same is not drawn again, even when it moved in the list.
-TEST_P(Schaden, RechteckeUmDasGeaenderte)
+TEST_P(Vergleich, JedesMerkmalZaehlt)
 {
-    const SchadensFall& fall = GetParam();
-    std::vector<Liste> alt;
-    std::vector<Liste> neu;
-    for (const auto& flaechen : fall.alt)
-    {
-        alt.emplace_back(flaechen);
-    }
-    for (const auto& flaechen : fall.neu)
-    {
-        neu.emplace_back(flaechen);
-    }
-    const BildSicht a = bild(alt, fall.skalierung, {100, 100});
-    const BildSicht b = bild(neu, fall.skalierung, {100, 100});
-    EXPECT_EQ(gleich(a, b), fall.erwartet.empty());
-    EXPECT_EQ(schaeden(a, b), fall.erwartet);
+    const VergleichsFall& fall = GetParam();
+    const std::vector<Liste> alt = zwei_flaechen();
+    std::vector<Liste> neu = zwei_flaechen();
+    const BildSicht a = bild(alt);
+    const BildSicht b = fall.aendern(neu);
+    EXPECT_EQ(gleich(a, b), fall.gleich);
+    EXPECT_EQ(gleich(b, a), fall.gleich);
+    EXPECT_EQ(gleiche_gestalt(a.listen[0], b.listen[0]), fall.gleiche_gestalt);
+    Zeichendaten kopie;
+    kopie.uebernehmen(a);
+    EXPECT_EQ(gleich(kopie.sicht(), b), fall.gleich);
 }
-
-const Rechteck GANZ{0, 0, 100, 100};
 
 INSTANTIATE_TEST_SUITE_P(
-    Tabelle, Schaden,
-    testing::Values(
-        SchadensFall{
-            "Gleich", {{{10, 10, 20, 20}, {30, 30, 40, 40}}}, {{{10, 10, 20, 20}, {30, 30, 40, 40}}}, {}},
-        SchadensFall{"FarbeInDerMitte",
-                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {60, 60, 70, 70}}},
-                     {{{0, 0, 5, 5}, {10, 10, 20, 20, GRUEN}, {60, 60, 70, 70}}},
-                     {{9, 9, 21, 21}}},
-        // Two changes in one list of the same shape: each on its own, not what lies between them;
-        // close together, one rectangle over both.
-        SchadensFall{"FarbeVornUndHinten",
-                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {30, 30, 35, 35}, {60, 60, 70, 70}, {90, 90, 95, 95}}},
-                     {{{0, 0, 5, 5},
-                       {10, 10, 20, 20, GRUEN},
-                       {30, 30, 35, 35},
-                       {60, 60, 70, 70, GRUEN},
-                       {90, 90, 95, 95}}},
-                     {{9, 9, 21, 21}, {59, 59, 71, 71}}},
-        SchadensFall{"ZweiNaheAenderungenEinRechteck",
-                     {{{10, 10, 20, 20}, {40, 40, 50, 50}, {22, 10, 32, 20}}},
-                     {{{10, 10, 20, 20, GRUEN}, {40, 40, 50, 50}, {22, 10, 32, 20, GRUEN}}},
-                     {{9, 9, 33, 21}}},
-        // A quad on one point paints nothing: only where it is drawn with an area counts.
-        SchadensFall{"PunktWirdFlaeche",
-                     {{{10, 10, 10, 10}, {30, 30, 40, 40}}},
-                     {{{30, 30, 40, 40, GRUEN}, {30, 30, 40, 40}}},
-                     {{29, 29, 41, 41}}},
-        SchadensFall{"FlaecheWirdPunkt",
-                     {{{30, 30, 40, 40, GRUEN}, {30, 30, 40, 40}}},
-                     {{{10, 10, 10, 10}, {30, 30, 40, 40}}},
-                     {{29, 29, 41, 41}}},
-        // Old place and new place: both are drawn again.
-        SchadensFall{"Verschoben",
-                     {{{0, 0, 5, 5}, {10, 10, 20, 20}, {90, 90, 95, 95}}},
-                     {{{0, 0, 5, 5}, {12.5f, 10, 22.5f, 20}, {90, 90, 95, 95}}},
-                     {{9, 9, 24, 21}}},
-        // A highlight inserted before the rest: the rest only moved in the list.
-        SchadensFall{"EingefuegtVorDemRest",
-                     {{{0, 0, 5, 5}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
-                     {{{0, 0, 5, 5}, {30, 30, 40, 40, GRUEN}, {50, 50, 60, 60}, {70, 70, 80, 80}}},
-                     {{29, 29, 41, 41}}},
-        SchadensFall{"Entfernt", {{{0, 0, 5, 5}, {30, 30, 40, 40}}}, {{{0, 0, 5, 5}}}, {{29, 29, 41, 41}}},
-        // What lies outside its clip rectangle is never drawn: the damage stops there.
-        SchadensFall{"AmClipRechteckAbgeschnitten",
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
-                     {{{10, 10, 90, 20, GRUEN, nullptr, {10, 10, 30, 20}}}},
-                     {{9, 9, 31, 21}}},
-        SchadensFall{"NurDasClipRechteckAnders",
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 40, 20}}}},
-                     {{9, 9, 41, 21}}},
-        // Two lists changed far apart: two rectangles; overlapping ones become one.
-        SchadensFall{"ZweiListenZweiRechtecke",
-                     {{{0, 0, 10, 10}}, {{80, 80, 90, 90}}},
-                     {{{0, 0, 10, 10, GRUEN}}, {{80, 80, 90, 90, GRUEN}}},
-                     {{0, 0, 11, 11}, {79, 79, 91, 91}}},
-        SchadensFall{"UeberlappendeZusammengelegt",
-                     {{{10, 10, 20, 20}}, {{18, 18, 30, 30}}},
-                     {{{10, 10, 20, 20, GRUEN}}, {{18, 18, 30, 30, GRUEN}}},
-                     {{9, 9, 31, 31}}},
-        SchadensFall{"GebrochenePunkteAufPixelGerundet",
-                     {{{10.25f, 10.75f, 19.5f, 20.25f}}},
-                     {{{10.25f, 10.75f, 19.5f, 20.25f, GRUEN}}},
-                     {{9, 9, 21, 22}}},
-        SchadensFall{
-            "SkalierungZwei", {{{10, 10, 20, 20}}}, {{{10, 10, 20, 20, GRUEN}}}, {{19, 19, 41, 41}}, 2.0f},
-        // Whole frame: most of it changed, a list more or less, a texture not used before.
-        SchadensFall{"FastAllesAnders", {{{0, 0, 90, 90}}}, {{{0, 0, 90, 90, GRUEN}}}, {GANZ}},
-        SchadensFall{"EineListeMehr", {{{0, 0, 5, 5}}}, {{{0, 0, 5, 5}}, {{50, 50, 55, 55}}}, {GANZ}},
-        SchadensFall{"NeueTextur", {{{0, 0, 5, 5}}}, {{{0, 0, 5, 5, ROT, BILD}}}, {GANZ}}),
-    [](const testing::TestParamInfo<SchadensFall>& fall) { return fall.param.name; });
-
-// A frame of another size or scale is not compared piece by piece.
-TEST(Schaden, NeueGroesseGanz)
-{
-    const Liste liste({{10, 10, 20, 20}});
-    const BildSicht klein = bild({liste}, 1.0f, {100, 100});
-    const BildSicht gross = bild({liste}, 1.0f, {120, 100});
-    EXPECT_FALSE(gleich(klein, gross));
-    EXPECT_EQ(schaeden(klein, gross), (std::vector<Rechteck>{{0, 0, 120, 100}}));
-    const BildSicht doppelt = bild({liste}, 2.0f, {100, 100});
-    EXPECT_EQ(schaeden(klein, doppelt), (std::vector<Rechteck>{{0, 0, 200, 200}}));
-}
+    Tabelle, Vergleich,
+    testing::Values(VergleichsFall{"Unveraendert", [](std::vector<Liste>& l) { return bild(l); }, true, true},
+                    VergleichsFall{"Farbe",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].ecken[5].col = GRUEN;
+                                       return bild(l);
+                                   },
+                                   false, true},
+                    VergleichsFall{"Index",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].indizes[4] = 1;
+                                       return bild(l);
+                                   },
+                                   false, false},
+                    VergleichsFall{"EckeMehr",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].ecken.push_back(l[0].ecken.back());
+                                       return bild(l);
+                                   },
+                                   false, false},
+                    VergleichsFall{"ClipRechteck",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].befehle[1].ClipRect.z = 50;
+                                       return bild(l);
+                                   },
+                                   false, false},
+                    VergleichsFall{"Textur",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].befehle[0].TextureId = textur_id(7);
+                                       return bild(l);
+                                   },
+                                   false, false},
+                    VergleichsFall{"Elementzahl",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l[0].befehle[1].ElemCount = 3;
+                                       return bild(l);
+                                   },
+                                   false, false},
+                    VergleichsFall{"Ursprung",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       BildSicht b = bild(l);
+                                       b.ursprung.y = 1;
+                                       return b;
+                                   },
+                                   false, true},
+                    VergleichsFall{"Groesse",
+                                   [](std::vector<Liste>& l) {
+                                       return bild(l, 1.0f, {100, 120});
+                                   },
+                                   false, true},
+                    VergleichsFall{"Skalierung", [](std::vector<Liste>& l) { return bild(l, 1.5f); }, false,
+                                   true},
+                    VergleichsFall{"ListeMehr",
+                                   [](std::vector<Liste>& l)
+                                   {
+                                       l.emplace_back(std::vector<Flaeche>{});
+                                       return bild(l);
+                                   },
+                                   false, true}),
+    [](const testing::TestParamInfo<VergleichsFall>& fall) { return fall.param.name; });
 
 // The copy kept of a frame compares equal to the frame, and unequal after a change.
 TEST(Zeichendaten, KopieGleichDemOriginal)
