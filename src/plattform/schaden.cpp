@@ -1,5 +1,7 @@
 #include "plattform/schaden.h"
 
+#include "view/uebernommene_regeln.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -20,7 +20,7 @@ struct Rechteck
 Rechteck vereinigung(const Rechteck& a, const Rechteck& b);
 
 // The framebuffer of a frame, as the OpenGL backend sizes it: size times scale, truncated.
-// Copied from imgui_impl_opengl3.cpp, Dear ImGui 1.86 (Debian 12) / 1.90.1 (Debian 13).
+// Repeated from the OpenGL3 backend (view/uebernommene_regeln.h).
 Rechteck bildflaeche(const BildSicht& bild);
 
 // Where the picture of neu differs from that of alt, in framebuffer pixels: disjoint rectangles

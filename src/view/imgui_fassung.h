@@ -6,7 +6,8 @@
 // when a frame starts, so the platform keeps its own queue there (plattform/eingaben.h). Both
 // reach ImGui through the melde_* functions below.
 //
-// What the next port touches, where the change is known:
+// What the next port touches, where the change is known (and with every version, the rules the
+// program repeats from ImGui, listed in view/uebernommene_regeln.h):
 // - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: the zoom field's reading of a pasted
 //   decimal comma wraps it (view/seitenleisten.cpp).
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().

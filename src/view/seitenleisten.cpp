@@ -1,4 +1,5 @@
 #include "view/seitenleisten.h"
+#include "view/uebernommene_regeln.h"
 
 #include <imgui_internal.h>
 
@@ -137,7 +138,7 @@ float seitenleiste_ende(Zeigerzonen& zonen)
     // quarters of that under the pointer).
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     const ImRect r = fenster.Rect();
-    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: UpdateWindowManualResize.
+    // Repeated from Dear ImGui (view/uebernommene_regeln.h): UpdateWindowManualResize.
     const float griff = 2.0f * ImGui::GetFontSize();
     const ImVec2 widgets_min = fenster.DC.CursorStartPos;
     const ImVec2 widgets_max = fenster.DC.CursorMaxPos;

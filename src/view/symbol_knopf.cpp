@@ -1,4 +1,5 @@
 #include "view/symbol_knopf.h"
+#include "view/uebernommene_regeln.h"
 
 #include <imgui_internal.h>
 
@@ -15,12 +16,12 @@ namespace
 bool als_item(const ImRect& flaeche, ImGuiID id)
 {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: ItemAdd, KeepAliveID, IsClippedEx.
+    // Repeated from Dear ImGui (view/uebernommene_regeln.h): ItemAdd, KeepAliveID, IsClippedEx.
     if (g.NavAnyRequest || id == g.ActiveId || id == g.ActiveIdPreviousFrame || id == g.NavId)
     {
         return true;
     }
-    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: IsMouseHoveringRect, unclipped.
+    // Repeated from Dear ImGui (view/uebernommene_regeln.h): IsMouseHoveringRect, unclipped.
     ImRect greifbar = flaeche;
     greifbar.Expand(g.Style.TouchExtraPadding);
     return greifbar.Contains(g.IO.MousePos);
@@ -82,7 +83,7 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     else
     {
         // As ItemAdd marks it: the window has items where the navigation can go.
-        // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: ItemAdd.
+        // Repeated from Dear ImGui (view/uebernommene_regeln.h): ItemAdd.
         fenster.DC.NavLayersActiveMaskNext |= static_cast<short>(1 << fenster.DC.NavLayerCurrent);
     }
     if (!fenster.ClipRect.Overlaps(flaeche))

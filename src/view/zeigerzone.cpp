@@ -1,4 +1,5 @@
 #include "view/zeigerzone.h"
+#include "view/uebernommene_regeln.h"
 
 // Whether anything besides the item under the pointer follows it is in ImGui's context.
 #include <imgui_internal.h>
@@ -11,7 +12,7 @@ void Zeigerzonen::merken(ImGuiID id, ImVec2 min, ImVec2 max)
     // clear of the margin along every window edge in which ImGui takes the pointer for the edge of
     // a resizable window, this one's or a neighbour's (a neighbour's reaches that far over): there
     // the pointer is over this window and over nothing of its frame.
-    // Copied from Dear ImGui 1.86 on Debian 12 / 1.90.1 on Debian 13: FindHoveredWindow.
+    // Repeated from Dear ImGui (view/uebernommene_regeln.h): FindHoveredWindow.
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     ImRect sichtbar = fenster.InnerClipRect;
     if (fenster.DC.NavLayerCurrent == ImGuiNavLayer_Menu)
