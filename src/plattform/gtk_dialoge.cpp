@@ -14,54 +14,58 @@
 namespace
 {
 
-// The GTK functions the dialogs call, looked up once.
+// The GTK functions the dialogs call, looked up once: each as F(field, GTK's name).
+#define GTK_FUNKTIONEN(F)                                                                                    \
+    F(disable_setlocale, gtk_disable_setlocale)                                                              \
+    F(init_check, gtk_init_check)                                                                            \
+    F(set_allowed_backends, gdk_set_allowed_backends)                                                        \
+    F(settings_get_default, gtk_settings_get_default)                                                        \
+    F(object_set, g_object_set)                                                                              \
+    F(object_unref, g_object_unref)                                                                          \
+    F(free, g_free)                                                                                          \
+    F(events_pending, gtk_events_pending)                                                                    \
+    F(main_iteration, gtk_main_iteration)                                                                    \
+    F(file_chooser_native_new, gtk_file_chooser_native_new)                                                  \
+    F(native_dialog_run, gtk_native_dialog_run)                                                              \
+    F(file_chooser_set_select_multiple, gtk_file_chooser_set_select_multiple)                                \
+    F(file_chooser_set_do_overwrite_confirmation, gtk_file_chooser_set_do_overwrite_confirmation)            \
+    F(file_chooser_set_current_folder, gtk_file_chooser_set_current_folder)                                  \
+    F(file_chooser_set_current_name, gtk_file_chooser_set_current_name)                                      \
+    F(utf8_validate, g_utf8_validate)                                                                        \
+    F(file_chooser_add_filter, gtk_file_chooser_add_filter)                                                  \
+    F(file_chooser_get_filename, gtk_file_chooser_get_filename)                                              \
+    F(file_filter_new, gtk_file_filter_new)                                                                  \
+    F(file_filter_set_name, gtk_file_filter_set_name)                                                        \
+    F(file_filter_add_pattern, gtk_file_filter_add_pattern)                                                  \
+    F(message_dialog_new, gtk_message_dialog_new)                                                            \
+    F(window_set_title, gtk_window_set_title)                                                                \
+    F(dialog_add_button, gtk_dialog_add_button)                                                              \
+    F(dialog_set_default_response, gtk_dialog_set_default_response)                                          \
+    F(dialog_run, gtk_dialog_run)                                                                            \
+    F(widget_destroy, gtk_widget_destroy)                                                                    \
+    F(native_dialog_set_modal, gtk_native_dialog_set_modal)                                                  \
+    F(display_get_default, gdk_display_get_default)                                                          \
+    F(x11_display_get_type, gdk_x11_display_get_type)                                                        \
+    F(x11_window_foreign_new_for_display, gdk_x11_window_foreign_new_for_display)                            \
+    F(window_set_transient_for, gdk_window_set_transient_for)                                                \
+    F(type_check_instance_is_a, g_type_check_instance_is_a)                                                  \
+    F(window_get_type, gtk_window_get_type)                                                                  \
+    F(widget_get_type, gtk_widget_get_type)                                                                  \
+    F(window_get_window_type, gtk_window_get_window_type)                                                    \
+    F(window_get_transient_for, gtk_window_get_transient_for)                                                \
+    F(widget_get_window, gtk_widget_get_window)                                                              \
+    F(signal_lookup, g_signal_lookup)                                                                        \
+    F(signal_add_emission_hook, g_signal_add_emission_hook)                                                  \
+    F(signal_remove_emission_hook, g_signal_remove_emission_hook)                                            \
+    F(value_get_object, g_value_get_object)                                                                  \
+    F(timeout_add, g_timeout_add)                                                                            \
+    F(source_remove, g_source_remove)
+
 struct Gtk
 {
-    decltype(&gtk_disable_setlocale) disable_setlocale;
-    decltype(&gtk_init_check) init_check;
-    decltype(&gdk_set_allowed_backends) set_allowed_backends;
-    decltype(&gtk_settings_get_default) settings_get_default;
-    decltype(&g_object_set) object_set;
-    decltype(&g_object_unref) object_unref;
-    decltype(&g_free) free;
-    decltype(&gtk_events_pending) events_pending;
-    decltype(&gtk_main_iteration) main_iteration;
-    decltype(&gtk_file_chooser_native_new) file_chooser_native_new;
-    decltype(&gtk_native_dialog_run) native_dialog_run;
-    decltype(&gtk_file_chooser_set_select_multiple) file_chooser_set_select_multiple;
-    decltype(&gtk_file_chooser_set_do_overwrite_confirmation) file_chooser_set_do_overwrite_confirmation;
-    decltype(&gtk_file_chooser_set_current_folder) file_chooser_set_current_folder;
-    decltype(&gtk_file_chooser_set_current_name) file_chooser_set_current_name;
-    decltype(&g_utf8_validate) utf8_validate;
-    decltype(&gtk_file_chooser_add_filter) file_chooser_add_filter;
-    decltype(&gtk_file_chooser_get_filename) file_chooser_get_filename;
-    decltype(&gtk_file_filter_new) file_filter_new;
-    decltype(&gtk_file_filter_set_name) file_filter_set_name;
-    decltype(&gtk_file_filter_add_pattern) file_filter_add_pattern;
-    decltype(&gtk_message_dialog_new) message_dialog_new;
-    decltype(&gtk_window_set_title) window_set_title;
-    decltype(&gtk_dialog_add_button) dialog_add_button;
-    decltype(&gtk_dialog_set_default_response) dialog_set_default_response;
-    decltype(&gtk_dialog_run) dialog_run;
-    decltype(&gtk_widget_destroy) widget_destroy;
-    decltype(&gtk_native_dialog_set_modal) native_dialog_set_modal;
-    // Binding the dialogs to the game window (AmSpielfenster).
-    decltype(&gdk_display_get_default) display_get_default;
-    decltype(&gdk_x11_display_get_type) x11_display_get_type;
-    decltype(&gdk_x11_window_foreign_new_for_display) x11_window_foreign_new_for_display;
-    decltype(&gdk_window_set_transient_for) window_set_transient_for;
-    decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
-    decltype(&gtk_window_get_type) window_get_type;
-    decltype(&gtk_widget_get_type) widget_get_type;
-    decltype(&gtk_window_get_window_type) window_get_window_type;
-    decltype(&gtk_window_get_transient_for) window_get_transient_for;
-    decltype(&gtk_widget_get_window) widget_get_window;
-    decltype(&g_signal_lookup) signal_lookup;
-    decltype(&g_signal_add_emission_hook) signal_add_emission_hook;
-    decltype(&g_signal_remove_emission_hook) signal_remove_emission_hook;
-    decltype(&g_value_get_object) value_get_object;
-    decltype(&g_timeout_add) timeout_add;
-    decltype(&g_source_remove) source_remove;
+#define GTK_FELD(feld, name) decltype(&::name) feld;
+    GTK_FUNKTIONEN(GTK_FELD)
+#undef GTK_FELD
 };
 
 template <typename Funktion> bool nachschlagen(void* bibliothek, const char* name, Funktion& funktion)
@@ -79,55 +83,10 @@ const Gtk* gtk_laden()
         return nullptr;
     }
     static Gtk gtk;
-    const bool alle =
-        nachschlagen(bibliothek, "gtk_disable_setlocale", gtk.disable_setlocale) &&
-        nachschlagen(bibliothek, "gtk_init_check", gtk.init_check) &&
-        nachschlagen(bibliothek, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
-        nachschlagen(bibliothek, "gtk_settings_get_default", gtk.settings_get_default) &&
-        nachschlagen(bibliothek, "g_object_set", gtk.object_set) &&
-        nachschlagen(bibliothek, "g_object_unref", gtk.object_unref) &&
-        nachschlagen(bibliothek, "g_free", gtk.free) &&
-        nachschlagen(bibliothek, "gtk_events_pending", gtk.events_pending) &&
-        nachschlagen(bibliothek, "gtk_main_iteration", gtk.main_iteration) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_native_new", gtk.file_chooser_native_new) &&
-        nachschlagen(bibliothek, "gtk_native_dialog_run", gtk.native_dialog_run) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_set_select_multiple",
-                     gtk.file_chooser_set_select_multiple) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_set_do_overwrite_confirmation",
-                     gtk.file_chooser_set_do_overwrite_confirmation) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_set_current_folder",
-                     gtk.file_chooser_set_current_folder) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_set_current_name", gtk.file_chooser_set_current_name) &&
-        nachschlagen(bibliothek, "g_utf8_validate", gtk.utf8_validate) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_add_filter", gtk.file_chooser_add_filter) &&
-        nachschlagen(bibliothek, "gtk_file_chooser_get_filename", gtk.file_chooser_get_filename) &&
-        nachschlagen(bibliothek, "gtk_file_filter_new", gtk.file_filter_new) &&
-        nachschlagen(bibliothek, "gtk_file_filter_set_name", gtk.file_filter_set_name) &&
-        nachschlagen(bibliothek, "gtk_file_filter_add_pattern", gtk.file_filter_add_pattern) &&
-        nachschlagen(bibliothek, "gtk_message_dialog_new", gtk.message_dialog_new) &&
-        nachschlagen(bibliothek, "gtk_window_set_title", gtk.window_set_title) &&
-        nachschlagen(bibliothek, "gtk_dialog_add_button", gtk.dialog_add_button) &&
-        nachschlagen(bibliothek, "gtk_dialog_set_default_response", gtk.dialog_set_default_response) &&
-        nachschlagen(bibliothek, "gtk_dialog_run", gtk.dialog_run) &&
-        nachschlagen(bibliothek, "gtk_widget_destroy", gtk.widget_destroy) &&
-        nachschlagen(bibliothek, "gtk_native_dialog_set_modal", gtk.native_dialog_set_modal) &&
-        nachschlagen(bibliothek, "gdk_display_get_default", gtk.display_get_default) &&
-        nachschlagen(bibliothek, "gdk_x11_display_get_type", gtk.x11_display_get_type) &&
-        nachschlagen(bibliothek, "gdk_x11_window_foreign_new_for_display",
-                     gtk.x11_window_foreign_new_for_display) &&
-        nachschlagen(bibliothek, "gdk_window_set_transient_for", gtk.window_set_transient_for) &&
-        nachschlagen(bibliothek, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
-        nachschlagen(bibliothek, "gtk_window_get_type", gtk.window_get_type) &&
-        nachschlagen(bibliothek, "gtk_widget_get_type", gtk.widget_get_type) &&
-        nachschlagen(bibliothek, "gtk_window_get_window_type", gtk.window_get_window_type) &&
-        nachschlagen(bibliothek, "gtk_window_get_transient_for", gtk.window_get_transient_for) &&
-        nachschlagen(bibliothek, "gtk_widget_get_window", gtk.widget_get_window) &&
-        nachschlagen(bibliothek, "g_signal_lookup", gtk.signal_lookup) &&
-        nachschlagen(bibliothek, "g_signal_add_emission_hook", gtk.signal_add_emission_hook) &&
-        nachschlagen(bibliothek, "g_signal_remove_emission_hook", gtk.signal_remove_emission_hook) &&
-        nachschlagen(bibliothek, "g_value_get_object", gtk.value_get_object) &&
-        nachschlagen(bibliothek, "g_timeout_add", gtk.timeout_add) &&
-        nachschlagen(bibliothek, "g_source_remove", gtk.source_remove);
+    bool alle = true;
+#define GTK_NACHSCHLAGEN(feld, name) alle = alle && nachschlagen(bibliothek, #name, gtk.feld);
+    GTK_FUNKTIONEN(GTK_NACHSCHLAGEN)
+#undef GTK_NACHSCHLAGEN
     return alle ? &gtk : nullptr;
 }
 
