@@ -21,11 +21,13 @@
 namespace
 {
 
-std::string letzter_glfw_fehler = "unknown error";
-
-void glfw_fehler_merken(int /*code*/, const char* beschreibung)
+// GLFW's description of the last error on this thread, which start-up reports. Read before
+// glfwTerminate(), which forgets it.
+std::string glfw_fehler()
 {
-    letzter_glfw_fehler = beschreibung != nullptr ? beschreibung : "unknown error";
+    const char* beschreibung = nullptr;
+    glfwGetError(&beschreibung);
+    return beschreibung != nullptr ? beschreibung : "unknown error";
 }
 
 // Physical pixels per logical point, the scale text is rasterised at: the content scale on
@@ -90,10 +92,9 @@ std::variant<std::unique_ptr<Fenster>, std::string>
 Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float)>& nebenher,
                  Zeigeweg zeigeweg)
 {
-    glfwSetErrorCallback(glfw_fehler_merken);
     if (glfwInit() == GLFW_FALSE)
     {
-        return letzter_glfw_fehler;
+        return glfw_fehler();
     }
 
     IMGUI_CHECKVERSION();
@@ -140,9 +141,10 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     }
     if (glfw_fenster == nullptr)
     {
+        std::string fehler = glfw_fehler();
         ImGui::DestroyContext();
         glfwTerminate();
-        return letzter_glfw_fehler;
+        return fehler;
     }
 
     std::unique_ptr<Fenster> fenster(new Fenster(glfw_fenster));

@@ -96,11 +96,10 @@ class Fenster
     std::unique_ptr<Darstellung> darstellung_;
     ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // as last set; none yet
     std::array<GLFWcursor*, 6> zeiger_{}; // GLFW's six standard shapes, made when first needed
-    // Where the pointer may move without changing the frame last built, in points, and the
-    // window coordinates per point of that frame.
+    // Where the pointer may move without changing the frame last built, in points, as the view
+    // reported it.
     std::optional<Zeigerzone> ruhezone_;
     float skalierung_ = 1.0f; // window coordinates per point, as of the last frame
-    bool verwerfen_ = false;
-    bool fokus_ = true; // the desktop's keyboard focus, from the focus callback  // while the events queued
-                        // during a dialog are read: drop presses
+    bool verwerfen_ = false;  // while the events queued during a dialog are read: drop presses
+    bool fokus_ = true;       // the desktop's keyboard focus, from the focus callback
 };
