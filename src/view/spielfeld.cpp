@@ -76,6 +76,9 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::BeginGroup();
     for (std::uint32_t zeile = 0; zeile < z; ++zeile)
     {
+        // The second half of the board's rule for the window (sudokuzelle.h): each row of cells in
+        // a draw command of its own.
+        ImGui::GetWindowDrawList()->AddDrawCmd();
         ImGui::PushID(static_cast<int>(zeile));
         for (std::uint32_t spalte = 0; spalte < s; ++spalte)
         {

@@ -38,11 +38,11 @@ void box_linien(ImDrawList& l, RahmenPosition k, ImVec2 a, ImVec2 b)
     }
 }
 
-// The one rule the board keeps for the window, which compares each frame with the one before
-// vertex by vertex: a square that changes between frames keeps its number and order of vertices,
-// so that its draw list keeps its shape. So the fill of the square under the pointer, where the
-// pinsel leaves it to the cell, is a quad reserved beneath what inhalt paints, on a point (no
-// area, no pixel), and laid over the square inhalt finds under the pointer, if any.
+// The first half of the board's rule for the window (sudokuzelle.h), which compares each frame
+// with the one before vertex by vertex: a square that changes between frames keeps its number and
+// order of vertices, so that its draw list keeps its shape. So the fill of the square under the pointer,
+// where the pinsel leaves it to the cell, is a quad reserved beneath what inhalt paints, on a point (no area,
+// no pixel), and laid over the square inhalt finds under the pointer, if any.
 template <typename Inhalt>
 void unter_dem_inhalt(ImDrawList& liste, ImVec2 punkt, const Pinsel& pinsel, Inhalt inhalt)
 {

@@ -2,6 +2,13 @@
 // the only way symbols are entered and removed. Everything is laid out and painted anew
 // each frame from the modelviews; a click goes straight to the game as a command.
 // spielfeld.cpp lays out the board, sudokuzelle.cpp paints a cell, symbol_knopf.cpp a square.
+//
+// The board's one rule for the window, which redraws a frame only where it differs from the one
+// before, and there every draw command that reaches the difference, whole: what changes between
+// two frames must change in place and stay small. So a square that changes keeps its number and
+// order of vertices (its draw list keeps its shape: unter_dem_inhalt in sudokuzelle.cpp), and
+// every row of cells is a draw command of its own (spielfeld.cpp), so that a changed square
+// redraws its row, not the board.
 #pragma once
 
 #include "modelview/sudokuspiel_modelview.h"
