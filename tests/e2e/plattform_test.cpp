@@ -21,6 +21,7 @@
 #include <errno.h>  // program_invocation_short_name
 #include <stdlib.h> // mkdtemp
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -266,6 +267,12 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
             break;
         }
     }
+    // A press, a key or a character waits for a frame that takes it; a pointer that only moved,
+    // left or came in leaves nothing waiting: the frame its move wakes takes it whole, and the
+    // window may skip that frame where the move changes nothing.
+    const auto wartet = [](const Schritt& schritt) { return schritt.art >= Schritt::Drueckt; };
+    EXPECT_EQ(eingaben.wartend(),
+              std::any_of(GetParam().ereignisse.begin(), GetParam().ereignisse.end(), wartet));
     for (std::size_t i = 0; i < GetParam().frames.size(); ++i)
     {
         eingaben.vor_frame(io);
@@ -286,35 +293,12 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
     EXPECT_FALSE(eingaben.wartend());
 }
 
-// A pointer that only moved leaves nothing waiting: the frame its move wakes takes it whole, and
-// the window may skip that frame where the move changes nothing. A press waits until a frame has
-// taken it.
-TEST(Eingaben, NurDerZeigerWartetNicht)
-{
-    setze_xft_dpi(96);
-    auto fenster = fenster_oeffnen(ImVec2(400, 300));
-    ASSERT_NE(fenster, nullptr);
-    Schriften schriften(schrift_ttf(), 1.0f);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(400, 300);
-    io.DeltaTime = 1.0f / 60.0f;
-    Eingaben eingaben(fenster->glfw());
-    eingaben.bewegt(ImVec2(100, 100));
-    eingaben.bewegt(ImVec2(120, 100));
-    EXPECT_FALSE(eingaben.wartend());
-    eingaben.knopf(0, GLFW_PRESS);
-    EXPECT_TRUE(eingaben.wartend());
-    eingaben.vor_frame(io);
-    ImGui::NewFrame();
-    ImGui::EndFrame();
-    EXPECT_FALSE(eingaben.wartend());
-    EXPECT_EQ(io.MousePos.x, 120.0f);
-    EXPECT_TRUE(io.MouseDown[0]);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Batch, Eingabe,
     testing::Values(
+        EingabeFall{"NurBewegt",
+                    {{Schritt::Bewegt, {10, 20}}, {Schritt::Bewegt, {300, 300}}},
+                    {{{300, 300}, false, false, ""}}},
         EingabeFall{
             "SchnellerKlickUndWeg",
             {{Schritt::Bewegt, {10, 20}},
