@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from x_umgebung import Programm, XServer, XVerbindung, aufraeumen_bei_sigterm  # noqa: E402
+from x_umgebung import Programm, XServer, aufraeumen_bei_sigterm  # noqa: E402
 
 HELLBLAU = bytes((0xE6, 0xD8, 0xAD))  # as a 32-bit pixel in memory: blue, green, red
 ZEILE = 34                            # a screen row through both programs' light blue
@@ -87,10 +87,7 @@ def bis_sichtbar(x, zeile, befehl, ordner):
                 raise RuntimeError(f"{befehl[0]} showed nothing: {programm.stderr()}")
             time.sleep(0.002)  # leaves the cores to the program being timed
         dauer = time.perf_counter() - start
-        fenster = programm.warte_auf_fenster(x, name="^(Sudoku|Minimal)$")
-        with XVerbindung(x.anzeige) as verbindung:
-            verbindung.fenster_schliessen(fenster)
-        programm.warte_ende()
+        programm.schliessen(x, programm.warte_auf_fenster(x, name="^(Sudoku|Minimal)$"))
     # Until the window is gone from the screen, the next start could be seen too early.
     while zeile.hat_hellblau(ZEILE):
         time.sleep(0.01)
@@ -115,9 +112,7 @@ def leerlauf(x, sudoku, ordner, sekunden):
             vorher = cpu_sekunden(programm.prozess.pid)
             time.sleep(sekunden)
             ergebnisse[name] = (cpu_sekunden(programm.prozess.pid) - vorher) / sekunden
-        with XVerbindung(x.anzeige) as verbindung:
-            verbindung.fenster_schliessen(fenster)
-        programm.warte_ende()
+        programm.schliessen(x, fenster)
     return ergebnisse
 
 

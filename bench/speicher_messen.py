@@ -3,6 +3,9 @@ window with one button (bench/minimal_fenster.cpp), split by the kind of mapping
 
     python3 bench/speicher_messen.py --sudoku build/sudoku --minimal build/bench/minimal_fenster
 
+Several builds go into the same series with --sudoku NAME=PATH, repeated (the build before a
+change and after it).
+
 Each program is started alternately, one at a time, in the same X server, left to settle once its
 window shows, and read from /proc/PID/smaps: its anonymous pages (the memory only it holds: what
 it allocated, and its copies of pages of files it wrote to) summed per kind of mapping. Not
@@ -14,7 +17,7 @@ to be written to disk, which belong to the file. The kinds:
   treiber  Mesa and LLVM (their code's relocated data, their own data)
   biblio   every other shared library, the program itself
   sonst    stacks, the vDSO, files mapped for writing
-Medians over the runs; the difference to the bare window per kind, in MiB.
+Medians over the runs, per kind and in all; beside each the difference to the bare window, in MiB.
 """
 
 import argparse
@@ -25,7 +28,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from x_umgebung import Programm, XServer, XVerbindung, aufraeumen_bei_sigterm  # noqa: E402
+from x_umgebung import Programm, XServer, aufraeumen_bei_sigterm  # noqa: E402
 
 ARTEN = ("heap", "anonym", "treiber", "biblio", "sonst")
 TREIBER = ("dri", "mesa", "LLVM", "libgallium", "libglapi", "libGLX_mesa", "libEGL_mesa", "libdrm", "swrast")
@@ -65,23 +68,25 @@ def messen(x, befehl, name, ordner, ruhe):
         x.zeiger_nach(x.breite - 5, x.hoehe - 5)
         time.sleep(ruhe)  # start-up's frames done, the window idle
         ergebnis = privat(programm.prozess.pid)
-        with XVerbindung(x.anzeige) as verbindung:
-            verbindung.fenster_schliessen(fenster)
-        programm.warte_ende()
+        programm.schliessen(x, fenster)
     return ergebnis
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--sudoku", required=True)
+    parser.add_argument("--sudoku", required=True, action="append", help="PATH or NAME=PATH, repeatable")
     parser.add_argument("--minimal", required=True)
     parser.add_argument("--runden", type=int, default=3)
     parser.add_argument("--ruhe", type=float, default=2.0, help="seconds after the window shows")
     argumente = parser.parse_args()
-    programme = {"sudoku": ([os.path.abspath(argumente.sudoku)], "^Sudoku$"),
-                 "minimal": ([os.path.abspath(argumente.minimal)], "^Minimal$")}
+    programme = {}
+    for angabe in argumente.sudoku:
+        name, _, pfad = angabe.rpartition("=")
+        programme[name or "sudoku"] = ([os.path.abspath(pfad)], "^Sudoku$")
+    programme["minimal"] = ([os.path.abspath(argumente.minimal)], "^Minimal$")
     aufraeumen_bei_sigterm()
 
+    # In turn, one run of each program a round, so that all of them meet the same machine.
     werte = {name: {a: [] for a in ARTEN} for name in programme}
     with XServer() as x, tempfile.TemporaryDirectory(prefix="speicher-messen-") as ordner:
         for _ in range(argumente.runden):
@@ -89,22 +94,17 @@ def main():
                 for a, kib in messen(x, befehl, fenstername, ordner, argumente.ruhe).items():
                     werte[name][a].append(kib)
 
-    def mib(kib):
-        return kib / 1024
+    def median_mib(name, a=None):
+        arten = [a] if a else ARTEN
+        return statistics.median(sum(werte[name][k][i] for k in arten) for i in range(argumente.runden)) / 1024
 
-    print(f"private (anonymous) memory after start-up, MiB, medians of {argumente.runden} runs:")
-    print(f"  {'kind':8} {'sudoku':>8} {'minimal':>8} {'above':>8}")
-    summen = {name: 0.0 for name in programme}
-    for a in ARTEN:
-        s = statistics.median(werte["sudoku"][a])
-        m = statistics.median(werte["minimal"][a])
-        summen["sudoku"] += s
-        summen["minimal"] += m
-        print(f"  {a:8} {mib(s):8.2f} {mib(m):8.2f} {mib(s - m):+8.2f}")
-    gesamt = {name: statistics.median([sum(werte[name][a][i] for a in ARTEN) for i in range(argumente.runden)])
-              for name in programme}
-    print(f"  {'total':8} {mib(gesamt['sudoku']):8.2f} {mib(gesamt['minimal']):8.2f}"
-          f" {mib(gesamt['sudoku'] - gesamt['minimal']):+8.2f}")
+    print(f"private (anonymous) memory after start-up, MiB, medians of {argumente.runden} runs;"
+          " in brackets the difference to the bare window:")
+    print("  " + " ".join(f"{k:>16}" for k in ("kind", *programme)))
+    for a in (*ARTEN, None):
+        zellen = [f"{median_mib(name, a):7.2f} ({median_mib(name, a) - median_mib('minimal', a):+6.2f})"
+                  for name in programme]
+        print("  " + " ".join(f"{k:>16}" for k in (a or "total", *zellen)))
 
 
 if __name__ == "__main__":

@@ -109,9 +109,7 @@ def ein_lauf(x, befehl, ordner, name, brett_4x4):
             leer = (cpu_sekunden(pid) - vorher) / LEERLAUF
         finally:
             zeiger.schliessen()
-        with XVerbindung(x.anzeige) as verbindung:
-            verbindung.fenster_schliessen(fenster)
-        programm.warte_ende()
+        programm.schliessen(x, fenster)
     return sweep, leer
 
 

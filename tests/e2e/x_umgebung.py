@@ -275,6 +275,12 @@ class Programm:
     def warte_ende(self, wartezeit=WARTEZEIT):
         return self.prozess.wait(timeout=wartezeit)
 
+    def schliessen(self, x, fenster):
+        """Closes the window as its close button would (WM_DELETE_WINDOW) and waits for the end."""
+        with XVerbindung(x.anzeige) as verbindung:
+            verbindung.fenster_schliessen(fenster)
+        return self.warte_ende()
+
     def stdout(self):
         self.ausgabe.flush()
         self.ausgabe.seek(0)
