@@ -1,7 +1,6 @@
 #include "plattform/teilbild.h"
 
 #include "view/imgui_fassung.h"
-#include "view/uebernommene_regeln.h"
 
 #define GL_GLEXT_PROTOTYPES
 #define GLFW_INCLUDE_NONE
@@ -9,20 +8,19 @@
 #include <GL/glext.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #define GLFW_EXPOSE_NATIVE_GLX
-#define GLFW_EXPOSE_NATIVE_EGL
 #include "plattform/glfw_fassung.h"
 
 #include <EGL/egl.h>
 #include <GL/glx.h>
 #include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <utility>
 
 // Sections: clipping to the damage, where the picture is kept, drawing, showing.
 
@@ -34,7 +32,7 @@ namespace
 // The scissor box the OpenGL backend sets for a command (the clip rectangle moved by the display
 // position, scaled, and truncated), y downwards. A damaged part is drawn with exactly the pixels a
 // full redraw would touch, so this follows the backend's rounding.
-// Repeated from the OpenGL3 backend (view/uebernommene_regeln.h).
+// Copied from imgui_impl_opengl3.cpp, Dear ImGui 1.86 (Debian 12) / 1.90.1 (Debian 13).
 Rechteck schere_des_backends(const ImVec4& clip, const ImDrawData& daten, int fb_hoehe)
 {
     const ImVec2 min((clip.x - daten.DisplayPos.x) * daten.FramebufferScale.x,
@@ -95,7 +93,7 @@ std::optional<ImVec4> clip_fuer(const Rechteck& r, const ImDrawData& daten)
 // indices and their grouping, whether it takes pairs of triangles for rectangles and fills them
 // another way, which can round a blended pixel differently; a run cut out of the command would
 // not always be grouped as the whole command is.
-// Repeated from Mesa's llvmpipe (view/uebernommene_regeln.h).
+// Learnt from Mesa's llvmpipe (triangle pairs as rectangles), Mesa 22.3 (Debian 12) / 25.0 (Debian 13).
 bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
                    const Rechteck& r)
 {
@@ -126,31 +124,79 @@ bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDra
 
 // --- Where the picture is kept ----------------------------------------------------------------
 
-// GLFW looks an extension up, and a function's address, where the window's context was made: GLX
-// on X11, EGL on Wayland. With the window's context current.
-Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
+namespace
 {
-    if (hoechstens == Zeigeweg::Teilkopie && glfwExtensionSupported("GLX_MESA_copy_sub_buffer") == GLFW_TRUE)
+
+bool hat_erweiterung(const char* erweiterungen, const char* name)
+{
+    if (erweiterungen == nullptr)
     {
-        teil_kopieren_ = reinterpret_cast<TeilKopie>(glfwGetProcAddress("glXCopySubBufferMESA"));
+        return false;
     }
-    if (teil_kopieren_ != nullptr)
+    const std::size_t laenge = std::strlen(name);
+    for (const char* stelle = std::strstr(erweiterungen, name); stelle != nullptr;
+         stelle = std::strstr(stelle + laenge, name))
     {
-        return;
-    }
-    for (const auto& [erweiterung, funktion] :
-         {std::pair{"EGL_KHR_swap_buffers_with_damage", "eglSwapBuffersWithDamageKHR"},
-          std::pair{"EGL_EXT_swap_buffers_with_damage", "eglSwapBuffersWithDamageEXT"}})
-    {
-        if (schaden_tauschen_ == nullptr && glfwExtensionSupported(erweiterung) == GLFW_TRUE)
+        const bool anfang = stelle == erweiterungen || stelle[-1] == ' ';
+        if (anfang && (stelle[laenge] == ' ' || stelle[laenge] == '\0'))
         {
-            schaden_tauschen_ = reinterpret_cast<SchadenTausch>(glfwGetProcAddress(funktion));
+            return true;
         }
     }
-    if (schaden_tauschen_ != nullptr)
+    return false;
+}
+
+// EGL's swap with damage for the current context, where it is EGL's: libEGL is only asked when
+// GLFW has loaded it already, so a GLX window never loads it.
+void* egl_schaden_tausch(void*& anzeige, void*& flaeche)
+{
+    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (egl == nullptr)
     {
-        egl_anzeige_ = glfwGetEGLDisplay();
-        egl_flaeche_ = glfwGetEGLSurface(fenster);
+        return nullptr;
+    }
+    const auto aktuelle_anzeige =
+        reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
+    const auto aktuelle_flaeche =
+        reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
+    const auto abfragen = reinterpret_cast<decltype(&eglQueryString)>(dlsym(egl, "eglQueryString"));
+    const auto adresse = reinterpret_cast<decltype(&eglGetProcAddress)>(dlsym(egl, "eglGetProcAddress"));
+    void* tausch = nullptr;
+    if (aktuelle_anzeige != nullptr && aktuelle_flaeche != nullptr && abfragen != nullptr &&
+        adresse != nullptr)
+    {
+        anzeige = aktuelle_anzeige();
+        flaeche = aktuelle_flaeche(EGL_DRAW);
+        const char* erweiterungen = anzeige != EGL_NO_DISPLAY ? abfragen(anzeige, EGL_EXTENSIONS) : nullptr;
+        for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
+        {
+            if (tausch == nullptr && flaeche != EGL_NO_SURFACE && hat_erweiterung(erweiterungen, name))
+            {
+                const bool khr = name[4] == 'K';
+                tausch = reinterpret_cast<void*>(
+                    adresse(khr ? "eglSwapBuffersWithDamageKHR" : "eglSwapBuffersWithDamageEXT"));
+            }
+        }
+    }
+    dlclose(egl); // GLFW keeps it loaded
+    return tausch;
+}
+
+} // namespace
+
+Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
+{
+    Display* anzeige = glfw_x11() ? glfwGetX11Display() : nullptr;
+    const char* erweiterungen =
+        anzeige != nullptr ? glXQueryExtensionsString(anzeige, DefaultScreen(anzeige)) : "";
+    if (hoechstens == Zeigeweg::Teilkopie && hat_erweiterung(erweiterungen, "GLX_MESA_copy_sub_buffer"))
+    {
+        teil_kopieren_ = reinterpret_cast<TeilKopie>(
+            glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+    if (teil_kopieren_ == nullptr)
+    {
+        schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl_schaden_tausch(egl_anzeige_, egl_flaeche_));
     }
 }
 
