@@ -48,28 +48,21 @@ void DesktopPlattform::textur_freigeben(ImTextureID textur)
 std::optional<std::filesystem::path>
 DesktopPlattform::datei_zum_oeffnen(const DateiDialogEinstellungen& dialog)
 {
-    auto datei = dialoge_.oeffnen(dialog);
-    fenster_.nach_dialog();
-    return datei;
+    return dialoge_.oeffnen(dialog);
 }
 
 std::optional<std::filesystem::path>
 DesktopPlattform::datei_zum_speichern(const DateiDialogEinstellungen& dialog)
 {
-    auto datei = dialoge_.speichern(dialog);
-    fenster_.nach_dialog();
-    return datei;
+    return dialoge_.speichern(dialog);
 }
 
 bool DesktopPlattform::frage_ja_nein(const std::string& frage)
 {
-    const bool ja = dialoge_.frage_ja_nein(frage);
-    fenster_.nach_dialog();
-    return ja;
+    return dialoge_.frage_ja_nein(frage);
 }
 
 void DesktopPlattform::meldung(const std::string& text)
 {
     dialoge_.meldung(text);
-    fenster_.nach_dialog();
 }

@@ -41,7 +41,8 @@ void Eingaben::betreten(bool ort_folgt)
 
 void Eingaben::knopf(int knopf, int aktion)
 {
-    if (knopf >= 0 && knopf < ImGuiMouseButton_COUNT && aktion != GLFW_REPEAT)
+    if (knopf >= 0 && knopf < ImGuiMouseButton_COUNT && aktion != GLFW_REPEAT &&
+        (!verwerfen || aktion == GLFW_RELEASE))
     {
         einreihen({Aenderung::Knopf, aktuell(), knopf, 0, aktion, 0});
     }
@@ -50,7 +51,7 @@ void Eingaben::knopf(int knopf, int aktion)
 void Eingaben::taste(int taste, int scancode, int aktion, int modifikatoren)
 {
     // GLFW_KEY_UNKNOWN carries nothing ImGui could use; its characters come as characters.
-    if (taste != GLFW_KEY_UNKNOWN && aktion != GLFW_REPEAT)
+    if (taste != GLFW_KEY_UNKNOWN && aktion != GLFW_REPEAT && (!verwerfen || aktion == GLFW_RELEASE))
     {
         einreihen({Aenderung::Taste, aktuell(), taste, scancode, aktion, modifikatoren});
     }
@@ -58,12 +59,18 @@ void Eingaben::taste(int taste, int scancode, int aktion, int modifikatoren)
 
 void Eingaben::zeichen(unsigned int zeichen)
 {
-    einreihen({Aenderung::Zeichen, aktuell(), static_cast<int>(zeichen), 0, GLFW_PRESS, 0});
+    if (!verwerfen)
+    {
+        einreihen({Aenderung::Zeichen, aktuell(), static_cast<int>(zeichen), 0, GLFW_PRESS, 0});
+    }
 }
 
 void Eingaben::rad(double x, double y)
 {
-    melde_rad(ImGui::GetIO(), static_cast<float>(x), static_cast<float>(y));
+    if (!verwerfen)
+    {
+        melde_rad(ImGui::GetIO(), static_cast<float>(x), static_cast<float>(y));
+    }
 }
 
 void Eingaben::fokus(bool fokus)

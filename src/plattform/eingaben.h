@@ -37,6 +37,9 @@ class Eingaben
     void zeichen(unsigned int zeichen);
     void rad(double x, double y);
     void fokus(bool fokus);
+    // While the events queued during a modal dialog are read: presses, keys, characters and wheel
+    // turns are dropped, releases pass, so that ImGui never keeps a key or button down that is up.
+    bool verwerfen = false;
 
     // Before ImGui's NewFrame: with ImGui 1.86, the next waiting change, if any, with the pointer
     // where it happened; without one, the pointer where it was last reported (nowhere once it

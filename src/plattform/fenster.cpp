@@ -11,6 +11,8 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -62,6 +64,38 @@ float skalierung_von(GLFWwindow* fenster)
     glfwGetWindowSize(fenster, &fenster_breite, &fenster_hoehe);
     glfwGetFramebufferSize(fenster, &fb_breite, &fb_hoehe);
     return skalierung_von(pixel_pro_punkt(fenster), fenster_breite, fb_breite);
+}
+
+// A new font atlas to the backend's font texture, one byte a pixel. The backend uploads the atlas
+// as RGBA, four bytes a pixel of (255, 255, 255, coverage), and leaves both pixel copies on the
+// CPU; its texture is given the atlas's own coverage instead, read as that same white with the
+// coverage as alpha, and the copies are freed. Must follow every build of the atlas before its
+// next frame: once the pixels are freed, asking the atlas for them would build it from the fonts
+// it no longer holds. The first time, the backend's other objects are made with the texture
+// (its NewFrame would make them, and read the pixels, on the first frame).
+void schrift_hochladen(bool erstes_mal)
+{
+    if (erstes_mal)
+    {
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+    else
+    {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    GLint vorher = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &vorher);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textur_name(atlas.TexID)));
+    const GLint weiss_mit_deckung[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, weiss_mit_deckung);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.TexWidth, atlas.TexHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.TexPixelsAlpha8);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(vorher));
+    atlas.ClearTexData();
 }
 
 // GLFW's shape for ImGui's cursor. GLFW 3.3 has none for ImGui's other cursors; they get the
@@ -236,15 +270,13 @@ void Fenster::schliessen()
 
 void Fenster::waehrend_dialog()
 {
-    verwerfen_ = true;
+    eingaben_.verwerfen = true;
     glfwPollEvents();
-    verwerfen_ = false;
-}
-
-void Fenster::nach_dialog()
-{
+    eingaben_.verwerfen = false;
+    freigeben_ = true;
     // The frame that opened the dialog still shows what led to it (an open menu), and what the
-    // window showed may be lost under the dialog: another frame, shown whole.
+    // window showed may be lost under the dialog: the next frame, built when the dialog has gone,
+    // is shown whole.
     ganz_zeigen();
 }
 
@@ -259,22 +291,12 @@ void Fenster::ganz_zeigen()
     takt_.ereignis();
 }
 
-// Every event that can change what the window shows asks for a frame (Bildtakt). Presses that
-// reached the window while a modal dialog blocked the loop are dropped; releases always pass, so
-// that ImGui never keeps a key or button down that is up.
+// Every event that can change what the window shows asks for a frame (Bildtakt): eingabe().
 void Fenster::rueckrufe_setzen()
 {
     // Buttons, keys, characters and the pointer go to Eingaben, not to the backend: see there.
-    glfwSetMouseButtonCallback(fenster_,
-                               [](GLFWwindow* w, int knopf, int aktion, int)
-                               {
-                                   Fenster& f = von(w);
-                                   if (!f.verwerfen_ || aktion == GLFW_RELEASE)
-                                   {
-                                       f.eingaben_.knopf(knopf, aktion);
-                                   }
-                                   f.takt_.ereignis();
-                               });
+    glfwSetMouseButtonCallback(fenster_, [](GLFWwindow* w, int knopf, int aktion, int)
+                               { von(w).eingabe().knopf(knopf, aktion); });
     glfwSetCursorPosCallback(fenster_,
                              [](GLFWwindow* w, double x, double y)
                              {
@@ -284,56 +306,30 @@ void Fenster::rueckrufe_setzen()
                                      ImVec2(static_cast<float>(x) / s, static_cast<float>(y) / s));
                                  f.takt_.zeiger_bewegt();
                              });
-    glfwSetKeyCallback(fenster_,
-                       [](GLFWwindow* w, int taste, int scancode, int aktion, int modifikatoren)
-                       {
-                           Fenster& f = von(w);
-                           if (!f.verwerfen_ || aktion == GLFW_RELEASE)
-                           {
-                               f.eingaben_.taste(taste, scancode, aktion, modifikatoren);
-                           }
-                           f.takt_.ereignis();
-                       });
+    glfwSetKeyCallback(fenster_, [](GLFWwindow* w, int taste, int scancode, int aktion, int modifikatoren)
+                       { von(w).eingabe().taste(taste, scancode, aktion, modifikatoren); });
     glfwSetCharCallback(fenster_,
-                        [](GLFWwindow* w, unsigned int zeichen)
-                        {
-                            Fenster& f = von(w);
-                            if (!f.verwerfen_)
-                            {
-                                f.eingaben_.zeichen(zeichen);
-                            }
-                            f.takt_.ereignis();
-                        });
+                        [](GLFWwindow* w, unsigned int zeichen) { von(w).eingabe().zeichen(zeichen); });
     glfwSetScrollCallback(fenster_,
-                          [](GLFWwindow* w, double dx, double dy)
-                          {
-                              Fenster& f = von(w);
-                              if (!f.verwerfen_)
-                              {
-                                  f.eingaben_.rad(dx, dy);
-                              }
-                              f.takt_.ereignis();
-                          });
+                          [](GLFWwindow* w, double dx, double dy) { von(w).eingabe().rad(dx, dy); });
     glfwSetWindowFocusCallback(fenster_,
                                [](GLFWwindow* w, int fokus)
                                {
                                    von(w).fokus_ = fokus == GLFW_TRUE;
-                                   von(w).eingaben_.fokus(fokus == GLFW_TRUE);
-                                   von(w).takt_.ereignis();
+                                   von(w).eingabe().fokus(fokus == GLFW_TRUE);
                                });
+    // Coming in, GLFW reports the position right after, if new.
     glfwSetCursorEnterCallback(fenster_,
                                [](GLFWwindow* w, int drinnen)
                                {
-                                   // Coming in, GLFW reports the position right after, if new.
                                    if (drinnen == GLFW_TRUE)
                                    {
-                                       von(w).eingaben_.betreten(glfw_ort_beim_betreten());
+                                       von(w).eingabe().betreten(glfw_ort_beim_betreten());
                                    }
                                    else
                                    {
-                                       von(w).eingaben_.verlassen();
+                                       von(w).eingabe().verlassen();
                                    }
-                                   von(w).takt_.ereignis();
                                });
     // The window system may have dropped what the window showed (uncovered, restored, resized):
     // the whole picture goes to the screen again, even if the frame draws nothing new.
@@ -384,6 +380,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         }
         else
         {
+            freigeben();
             glfwWaitEvents();
         }
         if (glfwWindowShouldClose(fenster_) == GLFW_TRUE ||
@@ -402,17 +399,24 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
     }
 }
 
+// Start-up, a font atlas built anew and a dialog each allocate and free some megabytes (the font
+// file per size, the atlas's pixels in two formats, GTK), which glibc keeps for allocations that,
+// here, never come: given back once the window goes idle after them.
+void Fenster::freigeben()
+{
+    if (freigeben_)
+    {
+        malloc_trim(0);
+        freigeben_ = false;
+    }
+}
+
 // --- The frame -----------------------------------------------------------------------------
 
 bool Fenster::frame_bauen(Schriften& schriften, const std::function<void()>& frame)
 {
     const bool vollstaendig = ::frame_bauen(
-        schriften, [&] { neuer_frame(schriften); }, frame,
-        []
-        {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
-        });
+        schriften, [&] { neuer_frame(schriften); }, frame);
     zeigerform_setzen();
     return vollstaendig;
 }
@@ -454,8 +458,12 @@ void Fenster::neuer_frame(Schriften& schriften)
     {
         schriften.setze_skalierung(pixel);
         schriften.neu_bauen();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    if (schriften.bauten() != schrift_hochgeladen_)
+    {
+        schrift_hochladen(schrift_hochgeladen_ == 0);
+        schrift_hochgeladen_ = schriften.bauten();
+        freigeben_ = true;
     }
 
     // Not the GLFW backend's NewFrame: it asks the X server for the window's two sizes, its focus

@@ -53,11 +53,8 @@ class Fenster
     // While a modal dialog is open, and once more when it has answered but is still on the
     // screen: reads the window's events, dropping presses, keys and wheel turns, which were meant
     // for the time of the dialog. What comes after that is kept: a click right after the dialog
-    // has gone counts.
+    // has gone counts. The frame after the dialog is shown whole.
     void waehrend_dialog();
-    // A modal dialog has gone: the window shows again what the dialog covered, so the next frame
-    // is shown whole.
-    void nach_dialog();
 
     // Where the pointer may move without changing the frame just built, as the view reports it.
     void ruhezone_setzen(std::optional<Zeigerzone> zone) { ruhezone_ = zone; }
@@ -82,6 +79,13 @@ class Fenster
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
     void zeigerform_setzen();
+    void freigeben();
+    // For an input callback: asks for a frame.
+    Eingaben& eingabe()
+    {
+        takt_.ereignis();
+        return eingaben_;
+    }
 
     GLFWwindow* fenster_;
     Eingaben eingaben_;
@@ -99,7 +103,8 @@ class Fenster
     // Where the pointer may move without changing the frame last built, in points, as the view
     // reported it.
     std::optional<Zeigerzone> ruhezone_;
-    float skalierung_ = 1.0f; // window coordinates per point, as of the last frame
-    bool verwerfen_ = false;  // while the events queued during a dialog are read: drop presses
-    bool fokus_ = true;       // the desktop's keyboard focus, from the focus callback
+    float skalierung_ = 1.0f;              // window coordinates per point, as of the last frame
+    unsigned int schrift_hochgeladen_ = 0; // the atlas build the font texture holds; 0: none yet
+    bool freigeben_ = true; // memory freed since the last time the loop went idle: give it back
+    bool fokus_ = true;     // the desktop's keyboard focus, from the focus callback
 };

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <clocale>
+#include <initializer_list>
 #include <system_error>
 
 // GTK is loaded with the first dialog (dlopen), not linked: GTK and the sixty libraries it
@@ -259,12 +260,19 @@ void beantwortet(const std::function<void()>& nebenher)
     }
 }
 
-std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long eltern,
+std::optional<std::filesystem::path> datei_waehlen(unsigned long eltern,
+                                                   const std::function<void()>& nebenher,
                                                    GtkFileChooserAction aktion,
-                                                   const DateiDialogEinstellungen& dialog,
-                                                   const std::function<void()>& nebenher)
+                                                   const DateiDialogEinstellungen& dialog)
 {
+    const Gtk* geladen = gtk_bereit(eltern != 0);
+    if (geladen == nullptr)
+    {
+        return std::nullopt;
+    }
+    const Gtk& gtk = *geladen;
     const AmSpielfenster gebunden(gtk, eltern);
+    const Nebenher laufend(gtk, nebenher);
     GtkFileChooserNative* waehler = gtk.file_chooser_native_new(nullptr, nullptr, aktion, nullptr, nullptr);
     gtk.native_dialog_set_modal(als<GtkNativeDialog>(waehler), TRUE);
     GtkFileChooser* chooser = als<GtkFileChooser>(waehler);
@@ -319,70 +327,59 @@ std::optional<std::filesystem::path> datei_waehlen(const Gtk& gtk, unsigned long
     return gewaehlt;
 }
 
+struct Knopf
+{
+    const char* text; // the program's own words, whatever language GTK speaks; "_" marks Alt+key
+    gint antwort;
+};
+
+// A message dialog titled "Sudoku"; its answer, GTK_RESPONSE_NONE without GTK. vorgabe answers Return.
+gint nachricht(unsigned long eltern, const std::function<void()>& nebenher, GtkMessageType art,
+               const std::string& text, std::initializer_list<Knopf> knoepfe, gint vorgabe)
+{
+    const Gtk* gtk = gtk_bereit(eltern != 0);
+    if (gtk == nullptr)
+    {
+        return GTK_RESPONSE_NONE;
+    }
+    const AmSpielfenster gebunden(*gtk, eltern);
+    const Nebenher laufend(*gtk, nebenher);
+    GtkWidget* dialog =
+        gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, art, GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
+    for (const Knopf& knopf : knoepfe)
+    {
+        gtk->dialog_add_button(als<GtkDialog>(dialog), knopf.text, knopf.antwort);
+    }
+    gtk->dialog_set_default_response(als<GtkDialog>(dialog), vorgabe);
+    const gint antwort = gtk->dialog_run(als<GtkDialog>(dialog));
+    beantwortet(nebenher);
+    gtk->widget_destroy(dialog);
+    ausstehendes_abarbeiten(*gtk);
+    return antwort;
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinstellungen& dialog)
 {
-    const Gtk* gtk = gtk_bereit(eltern_ != 0);
-    if (gtk == nullptr)
-    {
-        return std::nullopt;
-    }
-    const Nebenher nebenher(*gtk, nebenher_);
-    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog, nebenher_);
+    return datei_waehlen(eltern_, nebenher_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
 }
 
 std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEinstellungen& dialog)
 {
-    const Gtk* gtk = gtk_bereit(eltern_ != 0);
-    if (gtk == nullptr)
-    {
-        return std::nullopt;
-    }
-    const Nebenher nebenher(*gtk, nebenher_);
-    return datei_waehlen(*gtk, eltern_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog, nebenher_);
+    return datei_waehlen(eltern_, nebenher_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
 }
 
 bool GtkDialoge::frage_ja_nein(const std::string& frage)
 {
-    const Gtk* gtk = gtk_bereit(eltern_ != 0);
-    if (gtk == nullptr)
-    {
-        return false;
-    }
-    const AmSpielfenster gebunden(*gtk, eltern_);
-    const Nebenher nebenher(*gtk, nebenher_);
-    GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                                GTK_BUTTONS_NONE, "%s", frage.c_str());
-    gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
-    // The program's own words, whatever language GTK speaks; Alt+N and Alt+J answer.
-    gtk->dialog_add_button(als<GtkDialog>(dialog), "_Nein", GTK_RESPONSE_NO);
-    gtk->dialog_add_button(als<GtkDialog>(dialog), "_Ja", GTK_RESPONSE_YES);
     // Return alone must not replace anything.
-    gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_NO);
-    const gint antwort = gtk->dialog_run(als<GtkDialog>(dialog));
-    beantwortet(nebenher_);
-    gtk->widget_destroy(dialog);
-    ausstehendes_abarbeiten(*gtk);
-    return antwort == GTK_RESPONSE_YES;
+    return nachricht(eltern_, nebenher_, GTK_MESSAGE_QUESTION, frage,
+                     {{"_Nein", GTK_RESPONSE_NO}, {"_Ja", GTK_RESPONSE_YES}},
+                     GTK_RESPONSE_NO) == GTK_RESPONSE_YES;
 }
 
 void GtkDialoge::meldung(const std::string& text)
 {
-    const Gtk* gtk = gtk_bereit(eltern_ != 0);
-    if (gtk == nullptr)
-    {
-        return;
-    }
-    const AmSpielfenster gebunden(*gtk, eltern_);
-    const Nebenher nebenher(*gtk, nebenher_);
-    GtkWidget* dialog = gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
-                                                GTK_BUTTONS_NONE, "%s", text.c_str());
-    gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
-    gtk->dialog_add_button(als<GtkDialog>(dialog), "_OK", GTK_RESPONSE_OK);
-    gtk->dialog_set_default_response(als<GtkDialog>(dialog), GTK_RESPONSE_OK);
-    gtk->dialog_run(als<GtkDialog>(dialog));
-    beantwortet(nebenher_);
-    gtk->widget_destroy(dialog);
-    ausstehendes_abarbeiten(*gtk);
+    nachricht(eltern_, nebenher_, GTK_MESSAGE_WARNING, text, {{"_OK", GTK_RESPONSE_OK}}, GTK_RESPONSE_OK);
 }

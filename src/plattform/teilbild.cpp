@@ -258,45 +258,45 @@ void anhaengen(ImDrawList& teil, ImDrawCmd befehl, const ImDrawList& liste)
     teil.CmdBuffer.push_back(befehl);
 }
 
-} // namespace
-
-bool Teilbild::zuschneiden(const ImDrawData& daten, std::span<const Rechteck> bereiche)
+// Fills teil with the commands that reach the damage, clipped to it, in drawing order; false when
+// some part cannot be clipped exactly as the backend would.
+bool zuschneiden(ImDrawList& teil, const ImDrawData& daten, std::span<const Rechteck> bereiche,
+                 int bild_hoehe)
 {
     if (daten.DisplayPos.x != 0.0f || daten.DisplayPos.y != 0.0f)
     {
         return false;
     }
-    teil_.CmdBuffer.resize(0);
-    teil_.IdxBuffer.resize(0);
-    teil_.VtxBuffer.resize(0);
     for (const ImDrawList* liste : zeichenlisten(daten))
     {
         for (const ImDrawCmd& befehl : liste->CmdBuffer)
         {
-            const Rechteck schere = schere_des_backends(befehl.ClipRect, daten, bild_hoehe_);
+            const Rechteck schere = schere_des_backends(befehl.ClipRect, daten, bild_hoehe);
             for (const Rechteck& bereich : bereiche)
             {
-                const Rechteck teil = schnitt(schere, bereich);
-                if (teil.leer())
+                const Rechteck stueck = schnitt(schere, bereich);
+                if (stueck.leer())
                 {
                     continue;
                 }
-                const std::optional<ImVec4> clip = clip_fuer(teil, daten);
-                if (!clip || schere_des_backends(*clip, daten, bild_hoehe_) != teil)
+                const std::optional<ImVec4> clip = clip_fuer(stueck, daten);
+                if (!clip || schere_des_backends(*clip, daten, bild_hoehe) != stueck)
                 {
                     return false;
                 }
                 ImDrawCmd kopie = befehl;
                 kopie.ClipRect = *clip;
-                if (reicht_hinein(kopie, *liste, daten, teil))
+                if (reicht_hinein(kopie, *liste, daten, stueck))
                 {
-                    anhaengen(teil_, kopie, *liste);
+                    anhaengen(teil, kopie, *liste);
                 }
             }
         }
     }
     return true;
 }
+
+} // namespace
 
 bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::span<const Rechteck> bereiche,
                         ImVec4 klarfarbe)
@@ -313,7 +313,9 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
     // Every command once per rectangle it reaches, clipped to it; the rectangles do not overlap,
     // so no pixel is blended twice. The renderer gets only those parts, not every list whole.
     const bool ganz = neue_groesse || (im_rueckpuffer() && rueckpuffer_unbekannt_);
-    const bool teilweise = !bereiche.empty() && !ganz && zuschneiden(daten, bereiche);
+    // Made anew each time: kept, it would hold on to what the largest change needed.
+    ImDrawList teil(nullptr);
+    const bool teilweise = !bereiche.empty() && !ganz && zuschneiden(teil, daten, bereiche, bild_hoehe_);
     if (!teilweise)
     {
         rueckpuffer_unbekannt_ = false;
@@ -337,7 +339,7 @@ bool Teilbild::zeichnen(ImDrawData& daten, std::array<int, 2> framebuffer, std::
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        ImDrawList* liste = &teil_;
+        ImDrawList* liste = &teil;
         ImDrawData teil_daten = mit_liste(daten, liste);
         ImGui_ImplOpenGL3_RenderDrawData(&teil_daten);
     }

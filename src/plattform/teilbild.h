@@ -63,8 +63,6 @@ class Teilbild
     bool im_rueckpuffer() const { return teil_kopieren_ != nullptr; }
     unsigned int ziel() const { return im_rueckpuffer() ? 0 : fbo_; }
     void groesse_setzen(int breite, int hoehe);
-    // Fills teil_; false when some part cannot be clipped exactly as the backend would.
-    bool zuschneiden(const ImDrawData& daten, std::span<const Rechteck> bereiche);
 
     GLFWwindow* fenster_;
     unsigned int fbo_ = 0;   // where the back buffer does not keep the picture
@@ -82,7 +80,4 @@ class Teilbild
     void* egl_anzeige_ = nullptr; // EGLDisplay and EGLSurface of the window, for schaden_tauschen_
     void* egl_flaeche_ = nullptr;
     std::vector<int> schaden_; // x, y from the bottom, width, height; reused
-    // The commands that reach the damage, clipped to it, in drawing order, with the vertices they
-    // use; reused.
-    ImDrawList teil_{nullptr};
 };

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
-                 const std::function<void()>& inhalt, const std::function<void()>& hochladen)
+                 const std::function<void()>& inhalt)
 {
     for (int wiederholung = 0;; ++wiederholung)
     {
@@ -20,6 +20,5 @@ bool frame_bauen(Schriften& schriften, const std::function<void()>& beginnen,
         }
         // The draw data just built points into the old atlas; it is dropped, not shown.
         schriften.neu_bauen();
-        hochladen();
     }
 }

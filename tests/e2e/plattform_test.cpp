@@ -404,14 +404,12 @@ TEST(Fenster, KlickWaehrendEinesDialogsVerfaelltDerDanachZaehlt)
             {
                 // As if a dialog were open now: the click reaches the window's connection while
                 // the loop is held up (waited for there, not taken out); the dialog answers and
-                // the window reads what came meanwhile; the player clicks again; the dialog has
-                // gone.
+                // the window reads what came meanwhile; the player clicks again.
                 ASSERT_EQ(std::system("xdotool mousemove --sync 100 100 click 1"), 0);
                 warte_auf_losgelassenen_knopf();
                 fenster->waehrend_dialog();
                 ASSERT_EQ(std::system("xdotool click 1"), 0);
                 warte_auf_losgelassenen_knopf();
-                fenster->nach_dialog();
             }
             else if (frames > 12)
             {

@@ -42,14 +42,7 @@ void Kopflos::frame()
             enter_wie_leertaste(ImGui::GetIO());
             ImGui::NewFrame();
         },
-        [this] { view->aktualisiere(); },
-        []
-        {
-            unsigned char* pixel = nullptr;
-            int b = 0;
-            int h = 0;
-            ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
-        });
+        [this] { view->aktualisiere(); });
 }
 
 std::string Kopflos::texte()
