@@ -42,6 +42,7 @@ HELL_Y, DUNKEL_Y = 31, 47
 DANEBEN = (BREITE - 10, HOEHE - 10)  # a place in the window with nothing to hover
 PAUSE = 0.4  # seconds for a click's frames
 RUHE = 2.0  # seconds of idle before the memory is read
+WARTEZEIT = 60  # seconds at most for the file dialog to come or go
 
 
 def kib(pid):
@@ -79,22 +80,25 @@ class Spieler:
 
     def datei_dialog(self):
         self.menue(DATEI, DATEI_OEFFNEN_Y)
-        ende = time.monotonic() + 30
+        ende = time.monotonic() + WARTEZEIT
         while not self.dialoge():
             if time.monotonic() > ende or self.programm.prozess.poll() is not None:
-                raise RuntimeError("the file dialog did not appear")
+                self.x.bildschirmfoto(os.path.join(self.programm.ordner, "kein-dialog.png"))
+                raise RuntimeError(f"the file dialog did not appear, see {self.programm.ordner}")
             time.sleep(0.1)
         time.sleep(1.0)  # drawn and ready for keys
         dialog = self.dialoge()[0]
+        ende = time.monotonic() + WARTEZEIT
         with XVerbindung(self.x.anzeige) as verbindung:
             while self.dialoge():
                 if time.monotonic() > ende:
-                    raise RuntimeError("the file dialog did not close")
+                    self.x.bildschirmfoto(os.path.join(self.programm.ordner, "dialog-offen.png"))
+                    raise RuntimeError(f"the file dialog did not close, see {self.programm.ordner}")
                 if not verbindung.hat_fokus(dialog):
                     self.x.xdotool("windowfocus", str(dialog))  # no window manager gives it
-                    time.sleep(0.1)
+                    time.sleep(0.2)
                 self.x.xdotool("key", "Escape")
-                time.sleep(0.5)
+                time.sleep(1.0)
 
     def runde(self):
         for y in TYPEN_Y:
@@ -105,7 +109,9 @@ class Spieler:
         self.menue(ANSICHT, HELL_Y)
         # By keyboard, as a click would leave the keyboard's first Return to show the focus:
         # F10 opens "Datei", Left goes round to "Hilfe", Return opens the dialog and, on
-        # "Schließen", closes it.
+        # "Schließen", closes it. The keys go to the game window, which the file dialog of the
+        # round before had the focus taken from.
+        self.x.xdotool("windowfocus", str(self.fenster))
         for taste in ("F10", "Left", "Return", "Return"):
             self.x.xdotool("key", taste)
             time.sleep(PAUSE)
@@ -136,7 +142,8 @@ def main():
     parser.add_argument("--runden", type=int, default=10)
     argumente = parser.parse_args()
     aufraeumen_bei_sigterm()
-    with XServer() as x, tempfile.TemporaryDirectory(prefix="speicher-dauer-") as ordner:
+    ordner = tempfile.mkdtemp(prefix="speicher-dauer-")  # kept: a failure leaves its screenshot there
+    with XServer() as x:
         for angabe in argumente.sudoku:
             name, _, pfad = angabe.rpartition("=")
             werte = [w / 1024 for w in dauerlauf(x, os.path.abspath(pfad), argumente.runden, ordner)]

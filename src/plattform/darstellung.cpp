@@ -26,20 +26,16 @@ bool Darstellung::praesentieren(ImDrawData& daten, std::array<int, 2> framebuffe
     }
     else
     {
-        // Drawn again only where it changed; a new atlas redraws everything.
-        if (vergleichbar && anders)
+        // Drawn again only where it changed; a new atlas redraws everything. When the window
+        // system asked for the whole picture, what it kept of the last one may be lost as well:
+        // drawn whole too.
+        if (vergleichbar && anders && !ganz_zeigen_)
         {
             bereiche = schaeden(gezeigt_.sicht(), bild);
             if (bereiche.size() == 1 && bereiche.front() == bildflaeche(bild))
             {
                 bereiche.clear();
             }
-        }
-        // When the window system asked for the whole picture, what it kept of the last one may be
-        // lost as well: drawn whole too.
-        if (ganz_zeigen_)
-        {
-            bereiche.clear();
         }
         if (!teilbild_.zeichnen(daten, framebuffer, bereiche, klarfarbe))
         {

@@ -6,21 +6,11 @@
 #include <GLFW/glfw3native.h>
 
 // The dialogs block the window's loop while they are open; whatever the player did to the
-// window meanwhile is dropped (Fenster::waehrend_dialog), as a modal dialog promises.
-
-namespace
-{
-
-// The game window's X11 id, or 0 (None) where GLFW runs on another platform.
-unsigned long x11_fenster(GLFWwindow* fenster)
-{
-    return glfw_x11() ? glfwGetX11Window(fenster) : 0;
-}
-
-} // namespace
-
+// window meanwhile is dropped (Fenster::waehrend_dialog), as a modal dialog promises. They are
+// bound to the game window by its X11 id, none (0) where GLFW runs on another platform.
 DesktopPlattform::DesktopPlattform(Fenster& fenster)
-    : fenster_(fenster), dialoge_(x11_fenster(fenster.glfw()), [&fenster] { fenster.waehrend_dialog(); })
+    : fenster_(fenster),
+      dialoge_(glfw_x11() ? glfwGetX11Window(fenster.glfw()) : 0, [&fenster] { fenster.waehrend_dialog(); })
 {
 }
 

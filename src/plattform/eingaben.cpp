@@ -20,18 +20,9 @@ void Eingaben::bewegt(ImVec2 punkt)
     }
 }
 
-void Eingaben::verlassen()
+void Eingaben::grenze(bool drinnen, bool ort_folgt)
 {
-    drinnen_ = false;
-    if constexpr (IMGUI_EREIGNISSE)
-    {
-        melde_zeiger(ImGui::GetIO(), aktuell());
-    }
-}
-
-void Eingaben::betreten(bool ort_folgt)
-{
-    drinnen_ = true;
+    drinnen_ = drinnen;
     ort_bekannt_ = ort_folgt;
     if constexpr (IMGUI_EREIGNISSE)
     {

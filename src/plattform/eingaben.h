@@ -25,11 +25,10 @@ class Eingaben
     // pointer's moves outside it too. GLFW reports no position when the pointer comes back in
     // where it was last reported.
     void bewegt(ImVec2 punkt);
-    void verlassen();
-    // ort_folgt: GLFW reports the place where the pointer came in (or it is where it was last
-    // reported); otherwise the pointer is nowhere until its next motion, so that a click before
-    // it acts nowhere rather than where the pointer left.
-    void betreten(bool ort_folgt);
+    // The pointer left or came in. ort_folgt: GLFW reports the place where it came in (or it is
+    // where it was last reported); otherwise it is nowhere until its next motion, so that a click
+    // before that acts nowhere rather than where the pointer left.
+    void grenze(bool drinnen, bool ort_folgt);
     // GLFW's codes and actions, as its callbacks report them; a held key's repeats are dropped
     // (ImGui repeats by itself).
     void knopf(int knopf, int aktion);

@@ -319,18 +319,8 @@ void Fenster::rueckrufe_setzen()
                                    von(w).eingabe().fokus(fokus == GLFW_TRUE);
                                });
     // Coming in, GLFW reports the position right after, if new.
-    glfwSetCursorEnterCallback(fenster_,
-                               [](GLFWwindow* w, int drinnen)
-                               {
-                                   if (drinnen == GLFW_TRUE)
-                                   {
-                                       von(w).eingabe().betreten(glfw_ort_beim_betreten());
-                                   }
-                                   else
-                                   {
-                                       von(w).eingabe().verlassen();
-                                   }
-                               });
+    glfwSetCursorEnterCallback(fenster_, [](GLFWwindow* w, int drinnen)
+                               { von(w).eingabe().grenze(drinnen == GLFW_TRUE, glfw_ort_beim_betreten()); });
     // The window system may have dropped what the window showed (uncovered, restored, resized):
     // the whole picture goes to the screen again, even if the frame draws nothing new.
     glfwSetWindowSizeCallback(fenster_,

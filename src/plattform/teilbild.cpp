@@ -120,12 +120,7 @@ bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDra
     return false;
 }
 
-} // namespace
-
 // --- Where the picture is kept ----------------------------------------------------------------
-
-namespace
-{
 
 bool hat_erweiterung(const char* erweiterungen, const char* name)
 {

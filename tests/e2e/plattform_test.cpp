@@ -245,13 +245,13 @@ TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
             eingaben.bewegt(schritt.position);
             break;
         case Schritt::Verlassen:
-            eingaben.verlassen();
+            eingaben.grenze(false, true);
             break;
         case Schritt::Betreten:
-            eingaben.betreten(true);
+            eingaben.grenze(true, true);
             break;
         case Schritt::BetretenOhneOrt:
-            eingaben.betreten(false);
+            eingaben.grenze(true, false);
             break;
         case Schritt::Drueckt:
         case Schritt::LaesstLos:
