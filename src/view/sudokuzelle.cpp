@@ -101,8 +101,9 @@ void fokus_uebergeben(ImGuiID neu)
 }
 
 // What the board paints after its cells or looks for in the next frame, and the square under the
-// pointer as the pointer's zone: for the few squares where there is something to note.
-[[gnu::noinline]] void notieren(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
+// pointer as the pointer's zone. Inline: it runs for every square, 4,096 a frame on an empty "4x4"
+// board, and a call for each would cost some 2 % of building the frame.
+[[gnu::always_inline]] inline void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
 {
     if (id == malen.gemerkt)
     {
@@ -115,18 +116,6 @@ void fokus_uebergeben(ImGuiID neu)
     if (antwort.unter_zeiger)
     {
         malen.brett.zonen.item(id, antwort.min, antwort.max);
-    }
-}
-
-// Called for every square, 4,096 a frame on an empty "4x4" board: the test stays in the caller's
-// loop, and only the rare square with something to note leaves it. (With the zone's call in it,
-// the whole function was no longer inlined, and the call for every square cost some 2 % of
-// building a frame of that board.)
-inline void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
-{
-    if (id == malen.gemerkt || antwort.fokus || antwort.unter_zeiger) [[unlikely]]
-    {
-        notieren(malen, antwort, id);
     }
 }
 
