@@ -86,6 +86,8 @@ class Spieler:
                 self.x.bildschirmfoto(os.path.join(self.programm.ordner, "kein-dialog.png"))
                 raise RuntimeError(f"the file dialog did not appear, see {self.programm.ordner}")
             time.sleep(0.1)
+        # Away from the dialog: a tooltip under the pointer can take the Escape meant for it.
+        self.x.zeiger_nach(self.x.breite - 5, self.x.hoehe - 5)
         time.sleep(1.0)  # drawn and ready for keys
         dialog = self.dialoge()[0]
         ende = time.monotonic() + WARTEZEIT
