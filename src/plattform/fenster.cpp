@@ -356,7 +356,6 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
     ganz_zeigen();
 
     // Frames are built as the clock says (Bildtakt); only frames that look different are presented.
-    unsigned int schrift_bauten = schriften.bauten();
     while (glfwWindowShouldClose(fenster_) == GLFW_FALSE)
     {
         const Bildtakt::Warten warten = takt_.warten();
@@ -378,9 +377,9 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         {
             continue;
         }
+        const unsigned int schrift_vorher = schrift_hochgeladen_;
         const bool vollstaendig = frame_bauen(schriften, frame);
-        const bool neue_schrift = schriften.bauten() != schrift_bauten;
-        schrift_bauten = schriften.bauten();
+        const bool neue_schrift = schrift_hochgeladen_ != schrift_vorher; // uploaded for this frame
         const bool anders = darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer,
                                                         klarfarbe, neue_schrift);
         const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();

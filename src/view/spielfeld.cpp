@@ -76,7 +76,7 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::BeginGroup();
     for (std::uint32_t zeile = 0; zeile < z; ++zeile)
     {
-        // The second half of the board's rule for the window (sudokuzelle.h): each row of cells in
+        // The second half of the board's rule for the window (sudokuzelle.h): each row of cells is
         // a draw command of its own.
         ImGui::GetWindowDrawList()->AddDrawCmd();
         ImGui::PushID(static_cast<int>(zeile));
