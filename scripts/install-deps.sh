@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with, on Debian 12 (bookworm)
-# or Debian 13 (trixie): the names below exist on both, and the few that only one release needs
-# are added after reading /etc/os-release.
+# Installs the Debian packages the project builds, runs and tests with, on Debian 12 (bookworm),
+# Debian 13 (trixie) and every later release: the names below exist on all of them, and the few
+# that depend on the release are chosen by its number (scripts/debian-nummer.sh): Debian 12 and
+# older get debootstrap, every later release the Wayland packages.
 # Runs without a prompt and without standard input; calls apt-get update only when
 # something is missing, so a prepared machine does no network work at all.
+#
+#   bash scripts/install-deps.sh            install what is missing
+#   bash scripts/install-deps.sh --liste    print the packages this release needs, one line, and
+#                                           exit: nothing is checked or installed
 set -euo pipefail
+# shellcheck source=scripts/debian-nummer.sh
+. "$(dirname "$0")/debian-nummer.sh"
 
 PAKETE=(
     # build
@@ -14,7 +21,8 @@ PAKETE=(
     fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    # fuzzing and sanitizers: the release's own clang (14 on Debian 12, 19 on Debian 13)
+    # fuzzing and sanitizers: the release's own clang (14 on Debian 12, 19 on Debian 13, 21 on
+    # Debian testing)
     clang libclang-rt-dev
     # real-window tests
     xvfb xauth xdotool imagemagick x11-xserver-utils x11-utils libgl1-mesa-dri
@@ -31,28 +39,30 @@ PAKETE=(
     python3 desktop-file-utils appstream dpkg-dev lintian file
 )
 
-# VERSION_CODENAME names the release; a Debian without it (testing before its release, say) is
-# taken by VERSION_ID.
-codename=""
-version_id=""
-if [ -r /etc/os-release ]; then
-    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
-    version_id="$(. /etc/os-release && echo "${VERSION_ID:-}")"
-fi
-if [ "$codename" = "trixie" ] || [ "$version_id" = "13" ]; then
-    # GLFW 3.4 opens windows on Wayland too: a headless compositor and its screenshot tool for
-    # the Wayland end-to-end tests, and what a small virtual pointer and keyboard client for
-    # them is built with (the client library, xkbcommon for its keymap, and the two protocols'
-    # XML files, which Debian ships only inside these two Rust crates' sources).
-    PAKETE+=(sway grim libwayland-dev libxkbcommon-dev librust-wayland-protocols-wlr-dev
-        librust-wayland-protocols-misc-dev)
-else
-    # The Debian 13 part of the tests (scripts/debian13.sh) runs in a Debian 13 root made here.
+if debian_bis_12; then
+    # The later releases' part of the tests (scripts/debian-wurzel.sh) runs in roots made here.
     PAKETE+=(debootstrap)
+    WAYLAND=()
+else
+    # GLFW 3.4 and later open windows on Wayland too: a headless compositor and its screenshot tool
+    # for the Wayland end-to-end tests, and what a small virtual pointer and keyboard client for
+    # them is built with (the client library, xkbcommon for its keymap, and the protocols' XML
+    # files: the wlr and misc ones, which Debian ships only inside these two Rust crates' sources,
+    # and wayland-protocols).
+    # A release whose archive lacks one of them (a later release may drop a crate) still gets the
+    # others: they are left out below, with a message, where apt does not know them (and as they
+    # stay missing, every run there calls apt-get update).
+    WAYLAND=(sway grim libwayland-dev libxkbcommon-dev librust-wayland-protocols-wlr-dev
+        librust-wayland-protocols-misc-dev wayland-protocols)
+fi
+
+if [ "${1:-}" = --liste ]; then
+    echo "${PAKETE[*]}" "${WAYLAND[@]}"
+    exit 0
 fi
 
 fehlend=()
-for p in "${PAKETE[@]}"; do
+for p in "${PAKETE[@]}" "${WAYLAND[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         fehlend+=("$p")
     fi
@@ -70,7 +80,18 @@ fi
 # A machine that has just booted may be updating itself (unattended-upgrades): wait for dpkg's
 # lock instead of failing at once.
 warten=(-o DPkg::Lock::Timeout=600)
-echo "Installing: ${fehlend[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get "${warten[@]}" update -q </dev/null
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${warten[@]}" install -y -q --no-install-recommends "${fehlend[@]}" </dev/null
+
+# Of the release-dependent packages, only those this release's archive has.
+zu_installieren=()
+for p in "${fehlend[@]}"; do
+    if [[ " ${WAYLAND[*]} " == *" $p "* ]] && ! apt-cache show --no-all-versions "$p" >/dev/null 2>&1; then
+        echo "Not in this release's archive, left out: $p"
+        continue
+    fi
+    zu_installieren+=("$p")
+done
+[ ${#zu_installieren[@]} -gt 0 ] || exit 0
+echo "Installing: ${zu_installieren[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${warten[@]}" install -y -q --no-install-recommends "${zu_installieren[@]}" </dev/null
