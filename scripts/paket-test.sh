@@ -11,7 +11,8 @@
 #   bash scripts/paket-test.sh [configured build folder]
 #
 # Without an argument the package comes from a build of its own in build-paket/; given a folder
-# that is configured already (RelWithDebInfo), it is built there (scripts/debian13.sh does so).
+# that is configured already (RelWithDebInfo), it is built there (scripts/debian-wurzel.sh does
+# so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,14 +3,22 @@
 # tests of the normal build, the same but end-to-end under sanitizers (scripts/sanitizer.sh), a
 # leak check of the real program (scripts/lecksuche.sh), the Debian package
 # (scripts/paket-test.sh), two builds that must match byte for byte (scripts/reproduzierbar.sh),
-# then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh), and last the Debian 13 part
-# (scripts/debian13.sh): the build, the tests under Xvfb and on Wayland, and the package, in a
-# Debian 13 root.
+# then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh), and last, on Debian 12, the
+# part of each later release (scripts/debian-wurzel.sh): the build, the tests under Xvfb and on
+# Wayland, and the package, in a root of that release.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/debian-nummer.sh
+. scripts/debian-nummer.sh
+
+# The later releases whose roots the tests run in, in this order. Debian testing (forky) joins
+# once the sources build with its Dear ImGui 1.92.
+RELEASE_WURZELN=(trixie)
 
 bash scripts/format-check.sh
+# Which packages install-deps.sh chooses on each release, for the releases this machine is not.
+bash scripts/debian-nummer-test.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
@@ -35,5 +43,12 @@ bash scripts/reproduzierbar.sh
 
 bash scripts/fuzz.sh
 
-# The same sources on Debian 13 (nothing to do when this machine is Debian 13 itself).
-bash scripts/debian13.sh
+# The same sources in a root of each later release, made from Debian 12, where install-deps.sh
+# installs debootstrap (a root of the release this machine is has nothing to do, and says so).
+if debian_bis_12; then
+    for codename in "${RELEASE_WURZELN[@]}"; do
+        bash scripts/debian-wurzel.sh "$codename"
+    done
+else
+    echo "release roots (${RELEASE_WURZELN[*]}): made and run from Debian 12 only; this machine is $(debian_beschreibung)"
+fi

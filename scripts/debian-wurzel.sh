@@ -1,38 +1,53 @@
 #!/usr/bin/env bash
-# The Debian 13 (trixie) part of `make test`, run from a Debian 12 machine: the same sources built
-# and tested in a Debian 13 root, with Debian 13's compiler, Dear ImGui 1.90, GLFW 3.4 (X11 and
-# Wayland), GTK and appstream.
+# A later Debian release's part of `make test`, run from a Debian 12 machine: the same sources
+# built and tested in a root of that release, with its compiler, Dear ImGui, GLFW (X11 and
+# Wayland), Mesa, GTK, appstream and lintian.
 #
-#   1. The root is made with debootstrap where it is missing (SUDOKU_DEBIAN13_WURZEL, by default
-#      /var/tmp/sudoku-debian13/root) and kept for the next run: a kept root installs nothing
-#      and rebuilds only what changed.
+#   bash scripts/debian-wurzel.sh CODENAME          (trixie, forky, ...)
+#
+#   1. The root is made with debootstrap where it is missing (by default
+#      /var/tmp/sudoku-CODENAME/root; SUDOKU_WURZELN=FOLDER puts it in FOLDER/sudoku-CODENAME/root)
+#      and kept for the next run: a kept root installs nothing and rebuilds only what changed.
+#      A codename this machine's debootstrap has no script for (the testing of the day, often) is
+#      made with its script for sid. apt in the root takes a Release file past its Valid-Until
+#      (testing's may be, by this machine's clock).
 #   2. The tracked and new files of the working tree (no build folders) are copied into it.
-#   3. Inside: scripts/install-deps.sh, the build (RelWithDebInfo, Ninja), every test but the
-#      end-to-end ones, then the end-to-end tests under Xvfb (those may run a second time, as on
-#      the host). They run with a headless Wayland compositor (sway) as the session's display
-#      beside them: a program that is not kept to the tests' own X server opens its window there
-#      and its test fails. Then the Debian package: built, checked and linted by
-#      scripts/paket-test.sh, installed with apt, started without a display, removed.
+#   3. Inside: scripts/install-deps.sh, then the versions of what the build and the tests run with
+#      (a failure seen only in a newer release can be told from a fault of the program by them),
+#      the build (RelWithDebInfo, Ninja), every test but the end-to-end ones, then the end-to-end
+#      tests under Xvfb (those may run a second time, as on the host). They run with a headless
+#      Wayland compositor (sway) as the session's display beside them: a program that is not kept
+#      to the tests' own X server opens its window there and its test fails. Then the Debian
+#      package: built, checked and linted by scripts/paket-test.sh, installed with apt, started
+#      without a display, removed.
 #   4. The Wayland end-to-end tests, where the tree has them.
 #
-# Left out on Debian 13, for time: the sanitizer build, the valgrind run, the reproducibility
+# Left out in the roots, for time: the sanitizer build, the valgrind run, the reproducibility
 # builds and fuzzing; they run on the host.
 #
 # Needs root (chroot, mount): run as root, or with sudo without a password. Everything is done in
 # a mount namespace of its own, so the mounts inside the root (proc, dev, sys) are never seen
 # outside it; they are also unmounted on exit, and processes left inside are ended.
-# Prints every step it runs and exits non-zero when any fails. On a Debian 13 machine there is
-# nothing to do: `make test` there is the Debian 13 run.
+# Prints every step it runs, each line beginning with the codename, and exits non-zero when any
+# fails. On a machine that is itself the release named there is nothing to do: `make test` there
+# is that release's run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/debian-nummer.sh
+. scripts/debian-nummer.sh
 
-WURZEL="${SUDOKU_DEBIAN13_WURZEL:-/var/tmp/sudoku-debian13/root}"
+CODENAME="${1:-}"
+if ! [[ "$CODENAME" =~ ^[a-z]+$ ]]; then
+    echo "usage: bash scripts/debian-wurzel.sh CODENAME   (a Debian codename: trixie, forky, ...)" >&2
+    exit 2
+fi
+WURZEL="${SUDOKU_WURZELN:-/var/tmp}/sudoku-$CODENAME/root"
 # Inside the root: the copy of the sources (replaced every run) and the build folder (kept).
 QUELLE=/srv/sudoku/quelle
 BAU=/srv/sudoku/build
 
 meldung() {
-    echo "debian13: $*"
+    echo "$CODENAME: $*"
 }
 
 # Runs bash -c "$1" in the root with nothing of the host's environment, in the copy of the sources.
@@ -67,16 +82,16 @@ aushaengen() {
 
 # --- Outside the mount namespace: checks, the snapshot of the sources, then the rest inside it ---
 
-if [ "${SUDOKU_DEBIAN13_INNEN:-}" != 1 ]; then
-    if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
-        meldung "this machine is Debian 13: the tests that ran before are its Debian 13 run"
+if [ "${SUDOKU_WURZEL_INNEN:-}" != 1 ]; then
+    if [ "$(debian_codename)" = "$CODENAME" ]; then
+        meldung "this machine is $CODENAME itself: the tests that ran before are its $CODENAME run"
         exit 0
     fi
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo -n env SUDOKU_DEBIAN13_WURZEL="$WURZEL" bash "$0" "$@"
+        exec sudo -n env SUDOKU_WURZELN="${SUDOKU_WURZELN:-/var/tmp}" bash "$0" "$@"
     fi
     for programm in debootstrap unshare chroot flock; do
-        command -v "$programm" >/dev/null || { meldung "$programm is missing (scripts/install-deps.sh installs it)"; exit 1; }
+        command -v "$programm" >/dev/null || { meldung "$programm is missing (scripts/install-deps.sh installs it on Debian 12)"; exit 1; }
     done
     mkdir -p "$(dirname "$WURZEL")"
     # One run at a time per root.
@@ -107,7 +122,7 @@ if [ "${SUDOKU_DEBIAN13_INNEN:-}" != 1 ]; then
 
     beginn=$SECONDS
     status=0
-    SUDOKU_DEBIAN13_INNEN=1 SUDOKU_DEBIAN13_NEU=$neu SUDOKU_DEBIAN13_QUELLEN="$quellen" SUDOKU_DEBIAN13_WURZEL="$WURZEL" \
+    SUDOKU_WURZEL_INNEN=1 SUDOKU_WURZEL_NEU=$neu SUDOKU_WURZEL_QUELLEN="$quellen" \
         unshare --mount --propagation private bash "$0" "$@" || status=$?
     if [ -n "$(einhaengungen)" ]; then
         # Mounts made by hand outside this script; this script's own are gone with its namespace.
@@ -127,10 +142,11 @@ namensraum="$(readlink /proc/self/ns/mnt)"
 aufraeumen() {
     # Whatever was started in the root and is still running (a compositor, an X server, a
     # daemon of a package's scripts) holds nothing after this.
-    local pid
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        if [ "$pid" != $$ ] && [ "$(readlink "/proc/$pid/ns/mnt" 2>/dev/null)" = "$namensraum" ] &&
-            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$WURZEL" ]; then
+    local prozess pid
+    for prozess in /proc/[0-9]*; do
+        pid="${prozess#/proc/}"
+        if [ "$pid" != $$ ] && [ "$(readlink "$prozess/ns/mnt" 2>/dev/null)" = "$namensraum" ] &&
+            [ "$(readlink "$prozess/root" 2>/dev/null)" = "$WURZEL" ]; then
             kill -KILL "$pid" 2>/dev/null || true
         fi
     done
@@ -141,11 +157,17 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The root, where it is to be made: from the Debian mirror this machine's apt uses.
-if [ "${SUDOKU_DEBIAN13_NEU:-0}" = 1 ]; then
+if [ "${SUDOKU_WURZEL_NEU:-0}" = 1 ]; then
     spiegel="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null |
         sed -n 's/^URIs: *\([^ ]*\/debian\/\?\)$/\1/p; s/^deb  *\(\[[^]]*\]  *\)\?\([^ ]*\/debian\/\?\) .*/\2/p' |
         head -n 1 || true)"
     spiegel="${spiegel:-http://deb.debian.org/debian}"
+    # debootstrap knows a release by a script of its name; one newer than this machine's
+    # debootstrap (Debian 12's has none for forky) is made as sid is, which names no release.
+    skript=()
+    if [ ! -e "/usr/share/debootstrap/scripts/$CODENAME" ]; then
+        skript=(/usr/share/debootstrap/scripts/sid)
+    fi
     aushaengen
     if [ -n "$(einhaengungen)" ]; then
         meldung "cannot make the root anew: still mounted below $WURZEL: $(einhaengungen | tr '\n' ' ')"
@@ -153,8 +175,9 @@ if [ "${SUDOKU_DEBIAN13_NEU:-0}" = 1 ]; then
     fi
     rm -rf "$WURZEL" "$WURZEL.neu"
     beginn=$SECONDS
-    meldung "+ debootstrap --variant=minbase trixie $WURZEL $spiegel"
-    debootstrap --variant=minbase trixie "$WURZEL.neu" "$spiegel" >"$WURZEL.debootstrap.log" 2>&1 || {
+    meldung "+ debootstrap --variant=minbase $CODENAME $WURZEL $spiegel${skript[*]:+ ${skript[*]}}"
+    debootstrap --variant=minbase "$CODENAME" "$WURZEL.neu" "$spiegel" "${skript[@]}" \
+        >"$WURZEL.debootstrap.log" 2>&1 || {
         tail -n 30 "$WURZEL.debootstrap.log"
         meldung "debootstrap failed; its log is $WURZEL.debootstrap.log"
         exit 1
@@ -163,6 +186,12 @@ if [ "${SUDOKU_DEBIAN13_NEU:-0}" = 1 ]; then
     mv "$WURZEL.neu" "$WURZEL"
     meldung "  ($((SECONDS - beginn)) s)"
 fi
+
+# The archive's Release file of Debian testing may carry a Valid-Until that lies before this
+# machine's clock; apt would then refuse it as expired. Written on every run, so that a kept root
+# gets it too.
+printf '%s\n' "// Debian testing's Release file may be past its Valid-Until by this machine's clock." \
+    'Acquire::Check-Valid-Until "false";' >"$WURZEL/etc/apt/apt.conf.d/99gueltigkeit"
 
 # The root is a mount point of its own, as "/" is on a real system (the file fault tests make
 # their mounts private from "/" down); proc, and /dev and /sys as slaves of the host's, so that
@@ -178,17 +207,27 @@ cp -L /etc/resolv.conf "$WURZEL/etc/resolv.conf" 2>/dev/null || true
 # The sources, fresh; their times are kept, so the kept build folder rebuilds what changed only.
 rm -rf "$WURZEL$QUELLE"
 mkdir -p "$WURZEL$QUELLE"
-tar -xf "$SUDOKU_DEBIAN13_QUELLEN" -C "$WURZEL$QUELLE"
+tar -xf "$SUDOKU_WURZEL_QUELLEN" -C "$WURZEL$QUELLE"
 
 schritt "bash scripts/install-deps.sh"
-im_root '. /etc/os-release && echo "debian13: $PRETTY_NAME: $(g++ --version | head -n 1), $(cmake --version | head -n 1)"
-    dpkg-query -W -f "debian13: \${Package} \${Version}\n" libimgui-dev libglfw3-dev libgtk-3-dev appstream clang'
+
+# What this run builds and tests with: the release, the libraries the program is made of (Dear
+# ImGui, GLFW, GTK; Mesa draws its window in the tests), and the compilers and cmake.
+# shellcheck disable=SC2016 # expanded in the root
+im_root '. /etc/os-release && echo "$PRETTY_NAME"
+dpkg-query -W -f "\${db:Status-Abbrev} \${Package} \${Version}\n" libimgui-dev libglfw3-dev \
+    libgl1-mesa-dri libgtk-3-dev "libgtk-3-0*" appstream lintian 2>/dev/null | sed -n "s/^ii  *//p" || true
+for programm in g++ clang cmake; do
+    "$programm" --version 2>&1 | head -n 1 || true
+done' | sed "s/^/$CODENAME:   /"
+
 schritt "cmake -S . -B $BAU -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build $BAU"
 schritt "ctest --test-dir $BAU --output-on-failure -LE 'e2e|wayland'"
 
 # The end-to-end tests under Xvfb, with a Wayland session beside them: sway on a headless output,
 # its socket in the runtime folder the tests inherit, both as WAYLAND_DISPLAY and as "wayland-0",
 # which GLFW and GTK try when WAYLAND_DISPLAY is unset.
+# shellcheck disable=SC2016 # expanded in the root
 schritt 'laufzeit="$(mktemp -d /tmp/sudoku-wayland-XXXXXX)"
 printf "output HEADLESS-1 mode 1280x800\nxwayland disable\n" >"$laufzeit/sway.conf"
 env XDG_RUNTIME_DIR="$laufzeit" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -211,8 +250,9 @@ rm -rf "$laufzeit"
 exit "$status"'
 
 # The package of this release: built from the build folder above, checked, linted; then
-# installed for real with apt (its dependencies from Debian 13), started, and removed again.
+# installed for real with apt (its dependencies from this release), started, and removed again.
 schritt "bash scripts/paket-test.sh $BAU"
+# shellcheck disable=SC2016 # expanded in the root
 schritt 'deb="$(ls '"$BAU"'/sudoku-spiel_*.deb)"
 apt-get install -y -q --no-install-recommends "$deb" </dev/null >/tmp/sudoku-einspielen.log 2>&1 ||
     { cat /tmp/sudoku-einspielen.log; exit 1; }
