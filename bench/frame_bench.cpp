@@ -1,8 +1,8 @@
 // CPU time of one frame of the real view, headless at 1600 x 1000, on the heaviest boards,
 // beside a reference frame that paints the same squares, fills and symbols with bare Dear
 // ImGui calls and no modelview. Run: build/bench/frame_bench --benchmark_repetitions=5
+#include "fassung/imgui_fassung.h"
 #include "kopflos.h"
-#include "view/imgui_fassung.h"
 
 #include "view/sudokuzelle.h"
 
@@ -98,7 +98,7 @@ void referenz_rahmen(Schriften& schriften)
     ImGui::SetNextWindowPos(ImVec2(0, 21));
     ImGui::SetNextWindowSize(ImVec2(150, 979));
     ImGui::Begin("ref_links", nullptr, fest);
-    ImGui::PushFont(schriften.ueberschrift());
+    schrift_beginnen(schriften.ueberschrift(), Schriften::UEBERSCHRIFTGROESSE);
     ImGui::TextUnformatted("Auswahl");
     ImGui::PopFont();
     ImGui::TextUnformatted("3x3");
@@ -116,7 +116,7 @@ void referenz_rahmen(Schriften& schriften)
     ImGui::SetNextWindowPos(ImVec2(1400, 21));
     ImGui::SetNextWindowSize(ImVec2(200, 979));
     ImGui::Begin("ref_rechts", nullptr, fest);
-    ImGui::PushFont(schriften.ueberschrift());
+    schrift_beginnen(schriften.ueberschrift(), Schriften::UEBERSCHRIFTGROESSE);
     ImGui::TextUnformatted("Steuerung");
     ImGui::PopFont();
     ImGui::TextUnformatted("Spiel Status");
@@ -215,6 +215,7 @@ void referenz_frame(benchmark::State& state, Referenz r)
         {
             k.schriften->neu_bauen();
         }
+        ohne_renderer_texturen(ImGui::GetIO());
     };
     for (int i = 0; i < 3; ++i)
     {
@@ -236,11 +237,7 @@ void atlas_neu_bauen(benchmark::State& state, float skalierung)
         k.schriften->symbol(0.8f * 60.0f);
         k.schriften->symbol(0.8f * 240.0f);
         k.schriften->neu_bauen();
-        unsigned char* pixel = nullptr;
-        int b = 0;
-        int h = 0;
-        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
-        benchmark::DoNotOptimize(pixel);
+        ohne_renderer_texturen(ImGui::GetIO());
     }
 }
 

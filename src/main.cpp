@@ -2,9 +2,9 @@
 // Takes no arguments; "Error: " and GLFW's description on standard error, and status 1, when
 // no window can be opened.
 #include "assets/eingebettet.h"
+#include "fassung/schriften.h"
 #include "plattform/desktop_plattform.h"
 #include "plattform/fenster.h"
-#include "view/schriften.h"
 #include "view/view.h"
 
 #include <iostream>

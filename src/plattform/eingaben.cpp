@@ -1,6 +1,6 @@
 #include "plattform/eingaben.h"
 
-#include "view/imgui_fassung.h"
+#include "fassung/imgui_fassung.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

@@ -1,9 +1,9 @@
 #include "plattform/fenster.h"
 
+#include "fassung/imgui_fassung.h"
 #include "plattform/glfw_fassung.h"
 #include "plattform/imgui_ruhe.h"
 #include "view/frame.h"
-#include "view/imgui_fassung.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -66,13 +66,13 @@ float skalierung_von(GLFWwindow* fenster)
     return skalierung_von(pixel_pro_punkt(fenster), fenster_breite, fb_breite);
 }
 
-// A new font atlas to the backend's font texture, one byte a pixel. The backend uploads the atlas
-// as RGBA, four bytes a pixel of (255, 255, 255, coverage), and leaves both pixel copies on the
-// CPU; its texture is given the atlas's own coverage instead, read as that same white with the
-// coverage as alpha, and the copies are freed. Must follow every build of the atlas before its
-// next frame: once the pixels are freed, asking the atlas for them would build it from the fonts
-// it no longer holds. The first time, the backend's other objects are made with the texture
-// (its NewFrame would make them, and read the pixels, on the first frame).
+// Before Dear ImGui 1.92: a new font atlas to the backend's font texture, one byte a pixel. The backend
+// uploads the atlas as RGBA, four bytes a pixel of (255, 255, 255, coverage), and leaves both pixel copies on
+// the CPU; its texture is given the atlas's own coverage instead, read as that same white with the coverage
+// as alpha, and the copies are freed. Must follow every build of the atlas before its next frame: once the
+// pixels are freed, asking the atlas for them would build it from the fonts it no longer holds. The first
+// time, the backend's other objects are made with the texture (its NewFrame would make them, and read the
+// pixels, on the first frame).
 void schrift_hochladen(bool erstes_mal)
 {
     if (erstes_mal)
@@ -81,21 +81,21 @@ void schrift_hochladen(bool erstes_mal)
     }
     else
     {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        backend_schrifttextur_neu();
     }
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    const AtlasDeckung deckung = atlas_deckung(atlas);
     GLint vorher = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &vorher);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textur_name(atlas.TexID)));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textur_name(deckung.textur)));
     const GLint weiss_mit_deckung[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, weiss_mit_deckung);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.TexWidth, atlas.TexHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.TexPixelsAlpha8);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, deckung.breite, deckung.hoehe, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 deckung.pixel);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(vorher));
-    atlas.ClearTexData();
+    atlas_pixel_freigeben(atlas);
 }
 
 // GLFW's shape for ImGui's cursor. GLFW 3.3 has none for ImGui's other cursors; they get the
@@ -379,7 +379,10 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         }
         const unsigned int schrift_vorher = schrift_hochgeladen_;
         const bool vollstaendig = frame_bauen(schriften, frame);
-        const bool neue_schrift = schrift_hochgeladen_ != schrift_vorher; // uploaded for this frame
+        // A font texture made or changed for this frame: uploaded before it (before 1.92), or
+        // as the frame's draw data asks (from 1.92 on).
+        const bool neue_schrift =
+            backend_texturen_nachfuehren(*ImGui::GetDrawData()) || schrift_hochgeladen_ != schrift_vorher;
         const bool anders = darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer,
                                                         klarfarbe, neue_schrift);
         const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
@@ -448,7 +451,7 @@ void Fenster::neuer_frame(Schriften& schriften)
         schriften.setze_skalierung(pixel);
         schriften.neu_bauen();
     }
-    if (schriften.bauten() != schrift_hochgeladen_)
+    if (!IMGUI_TEXTUREN_IM_FRAME && schriften.bauten() != schrift_hochgeladen_)
     {
         schrift_hochladen(schrift_hochgeladen_ == 0);
         schrift_hochgeladen_ = schriften.bauten();

@@ -3,10 +3,10 @@
 // Geometry is in logical points; on a scaled display ImGui sees points and the renderer pixels.
 #pragma once
 
+#include "fassung/schriften.h"
 #include "plattform/bildtakt.h"
 #include "plattform/darstellung.h"
 #include "plattform/eingaben.h"
-#include "view/schriften.h"
 #include "view/zeigerzone.h"
 
 #include <imgui.h>

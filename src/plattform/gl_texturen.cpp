@@ -1,6 +1,6 @@
 #include "plattform/gl_texturen.h"
 
-#include "view/imgui_fassung.h"
+#include "fassung/imgui_fassung.h"
 
 #include <GL/gl.h>
 

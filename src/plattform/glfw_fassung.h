@@ -9,8 +9,8 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-static_assert(GLFW_VERSION_MAJOR == 3 && GLFW_VERSION_MINOR >= 3 && GLFW_VERSION_MINOR <= 4,
-              "built and tested with GLFW 3.3 and 3.4: see the list above before a new version");
+static_assert(GLFW_VERSION_MAJOR == 3 && GLFW_VERSION_MINOR >= 3 && GLFW_VERSION_MINOR <= 5,
+              "built and tested with GLFW 3.3, 3.4 and 3.5: see the list above before a new version");
 
 // Whether the windows are X11 windows (GLX, Xlib). After glfwInit().
 inline bool glfw_x11()

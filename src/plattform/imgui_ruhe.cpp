@@ -1,6 +1,6 @@
 #include "plattform/imgui_ruhe.h"
 
-#include "view/uebernommene_regeln.h"
+#include "fassung/uebernommene_regeln.h"
 
 // ImGui's public interface does not tell when it is settled; its context does.
 #include <imgui_internal.h>
@@ -11,7 +11,7 @@ namespace
 // ImGui highlights a window edge that can be dragged only after the pointer rested on it this
 // long (WINDOWS_RESIZE_FROM_EDGES_FEEDBACK_TIMER); a little more, so that the frame after the wait
 // sees the time passed.
-// Repeated from Dear ImGui (view/uebernommene_regeln.h).
+// Repeated from Dear ImGui (fassung/uebernommene_regeln.h).
 constexpr double KANTEN_VERZOEGERUNG = 0.04 + 0.005;
 
 bool kante_unter_zeiger(const ImGuiContext& g)

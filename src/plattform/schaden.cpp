@@ -1,6 +1,6 @@
 #include "plattform/schaden.h"
 
-#include "view/uebernommene_regeln.h"
+#include "fassung/uebernommene_regeln.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,9 +276,9 @@ std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
     {
         for (const ImDrawCmd& befehl : liste.befehle)
         {
-            if (std::find(texturen.begin(), texturen.end(), befehl.TextureId) == texturen.end())
+            if (std::find(texturen.begin(), texturen.end(), textur_von(befehl)) == texturen.end())
             {
-                texturen.push_back(befehl.TextureId);
+                texturen.push_back(textur_von(befehl));
             }
         }
     }
@@ -286,7 +286,7 @@ std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
     {
         for (const ImDrawCmd& befehl : liste.befehle)
         {
-            if (std::find(texturen.begin(), texturen.end(), befehl.TextureId) == texturen.end())
+            if (std::find(texturen.begin(), texturen.end(), textur_von(befehl)) == texturen.end())
             {
                 return alles;
             }

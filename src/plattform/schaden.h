@@ -20,7 +20,7 @@ struct Rechteck
 Rechteck vereinigung(const Rechteck& a, const Rechteck& b);
 
 // The framebuffer of a frame, as the OpenGL backend sizes it: size times scale, truncated.
-// Repeated from the OpenGL3 backend (view/uebernommene_regeln.h).
+// Repeated from the OpenGL3 backend (fassung/uebernommene_regeln.h).
 Rechteck bildflaeche(const BildSicht& bild);
 
 // Where the picture of neu differs from that of alt, in framebuffer pixels: disjoint rectangles

@@ -1,7 +1,7 @@
 #include "plattform/teilbild.h"
 
-#include "view/imgui_fassung.h"
-#include "view/uebernommene_regeln.h"
+#include "fassung/imgui_fassung.h"
+#include "fassung/uebernommene_regeln.h"
 
 #define GL_GLEXT_PROTOTYPES
 #define GLFW_INCLUDE_NONE
@@ -33,7 +33,7 @@ namespace
 // The scissor box the OpenGL backend sets for a command (the clip rectangle moved by the display
 // position, scaled, and truncated), y downwards. A damaged part is drawn with exactly the pixels a
 // full redraw would touch, so this follows the backend's rounding.
-// Repeated from the OpenGL3 backend (view/uebernommene_regeln.h): ImGui_ImplOpenGL3_RenderDrawData.
+// Repeated from the OpenGL3 backend (fassung/uebernommene_regeln.h): ImGui_ImplOpenGL3_RenderDrawData.
 Rechteck schere_des_backends(const ImVec4& clip, const ImDrawData& daten, int fb_hoehe)
 {
     const ImVec2 min((clip.x - daten.DisplayPos.x) * daten.FramebufferScale.x,
@@ -94,7 +94,7 @@ std::optional<ImVec4> clip_fuer(const Rechteck& r, const ImDrawData& daten)
 // indices and their grouping, whether it takes pairs of triangles for rectangles and fills them
 // another way, which can round a blended pixel differently; a run cut out of the command would
 // not always be grouped as the whole command is.
-// Repeated from Mesa's llvmpipe (view/uebernommene_regeln.h): triangle pairs as rectangles.
+// Repeated from Mesa's llvmpipe (fassung/uebernommene_regeln.h): triangle pairs as rectangles.
 bool reicht_hinein(const ImDrawCmd& befehl, const ImDrawList& liste, const ImDrawData& daten,
                    const Rechteck& r)
 {

@@ -1,6 +1,6 @@
 #include "plattform/zeichendaten.h"
 
-#include "view/imgui_fassung.h"
+#include "fassung/imgui_fassung.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +18,7 @@ bool gleicher_befehl(const ImDrawCmd& a, const ImDrawCmd& b)
 {
     const ImVec4& p = a.ClipRect;
     const ImVec4& q = b.ClipRect;
-    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w && a.TextureId == b.TextureId &&
+    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w && textur_von(a) == textur_von(b) &&
            a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
            a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
 }
@@ -86,6 +86,10 @@ void Zeichendaten::uebernehmen(const BildSicht& bild)
     for (std::size_t i = 0; i < bild.listen.size(); ++i)
     {
         listen_[i].befehle.assign(bild.listen[i].befehle.begin(), bild.listen[i].befehle.end());
+        for (ImDrawCmd& befehl : listen_[i].befehle)
+        {
+            textur_festhalten(befehl);
+        }
         listen_[i].ecken.assign(bild.listen[i].ecken.begin(), bild.listen[i].ecken.end());
         listen_[i].indizes.assign(bild.listen[i].indizes.begin(), bild.listen[i].indizes.end());
     }

@@ -3,7 +3,7 @@
 // starts, and there hands a newly built atlas to the renderer (Schriften::bauten says when).
 #pragma once
 
-#include "view/schriften.h"
+#include "fassung/schriften.h"
 
 #include <functional>
 

@@ -1,10 +1,12 @@
 #include "view/seitenleisten.h"
-#include "view/uebernommene_regeln.h"
+#include "fassung/imgui_fassung.h"
+#include "fassung/uebernommene_regeln.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,7 +29,7 @@ constexpr const char* ALLE = "Alle Anzeigen###nur_moegliche";
 
 void ueberschrift(Schriften& schriften, const char* text)
 {
-    ImGui::PushFont(schriften.ueberschrift());
+    schrift_beginnen(schriften.ueberschrift(), Schriften::UEBERSCHRIFTGROESSE);
     ImGui::TextUnformatted(text);
     ImGui::PopFont();
 }
@@ -71,37 +73,13 @@ class ZoomMitKomma
                 zeichen = '.';
             }
         }
-        ImGuiIO& io = ImGui::GetIO();
-        lesen_ = io.GetClipboardTextFn;
-        daten_ = io.ClipboardUserData;
-        io.GetClipboardTextFn = [](void* selbst) -> const char*
-        {
-            auto& z = *static_cast<ZoomMitKomma*>(selbst);
-            const char* text = z.lesen_ != nullptr ? z.lesen_(z.daten_) : nullptr;
-            z.text_ = text != nullptr ? text : "";
-            std::replace(z.text_.begin(), z.text_.end(), ',', '.');
-            return z.text_.c_str();
-        };
-        io.ClipboardUserData = this;
-        aktiv_ = true;
-    }
-    ~ZoomMitKomma()
-    {
-        if (aktiv_)
-        {
-            ImGuiIO& io = ImGui::GetIO();
-            io.GetClipboardTextFn = lesen_;
-            io.ClipboardUserData = daten_;
-        }
+        einfuegen_.emplace([](std::string& text) { std::replace(text.begin(), text.end(), ',', '.'); });
     }
     ZoomMitKomma(const ZoomMitKomma&) = delete;
     ZoomMitKomma& operator=(const ZoomMitKomma&) = delete;
 
   private:
-    bool aktiv_ = false;
-    const char* (*lesen_)(void*) = nullptr;
-    void* daten_ = nullptr;
-    std::string text_;
+    std::optional<ZwischenablageFilter> einfuegen_;
 };
 
 } // namespace
@@ -138,7 +116,7 @@ float seitenleiste_ende(Zeigerzonen& zonen)
     // quarters of that under the pointer).
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     const ImRect r = fenster.Rect();
-    // Repeated from Dear ImGui (view/uebernommene_regeln.h): UpdateWindowManualResize.
+    // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): UpdateWindowManualResize.
     const float griff = 2.0f * ImGui::GetFontSize();
     const ImVec2 widgets_min = fenster.DC.CursorStartPos;
     const ImVec2 widgets_max = fenster.DC.CursorMaxPos;

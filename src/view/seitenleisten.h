@@ -2,9 +2,9 @@
 // zoom) and the control panel on the right (status, solving, candidate display).
 #pragma once
 
+#include "fassung/schriften.h"
 #include "modelview/sudokulayout_modelview.h"
 #include "modelview/sudokuspiel_modelview.h"
-#include "view/schriften.h"
 #include "view/zeigerzone.h"
 
 #include <imgui.h>

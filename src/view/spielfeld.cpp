@@ -74,6 +74,10 @@ void zeichne_spielfeld(const Brett& brett)
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     ImGui::SetCursorScreenPos(zellen_min);
     ImGui::BeginGroup();
+    // The group ends at its last item (Dear ImGui 1.92, fassung/uebernommene_regeln.h: EndGroup),
+    // and a board without a hovered square has none of its own: the item before would be the scroll
+    // area itself, as wide as its visible part, and the board would grow with every scroll.
+    ImGui::Dummy(ImVec2(0, 0));
     for (std::uint32_t zeile = 0; zeile < z; ++zeile)
     {
         // The second half of the board's rule for the window (sudokuzelle.h): each row of cells is

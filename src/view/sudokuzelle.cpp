@@ -1,4 +1,5 @@
 #include "view/sudokuzelle.h"
+#include "fassung/imgui_fassung.h"
 
 #include <imgui_internal.h>
 
@@ -90,9 +91,9 @@ void fokus_uebergeben(ImGuiID neu)
     ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     if (g.NavWindow == &fenster)
     {
-        const bool sichtbar = !g.NavDisableHighlight;
+        const bool sichtbar = fokus_sichtbar();
         ImGui::SetFocusID(neu, &fenster);
-        g.NavDisableHighlight = !sichtbar;
+        setze_fokus_sichtbar(sichtbar);
     }
     else
     {

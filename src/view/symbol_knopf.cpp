@@ -1,5 +1,5 @@
 #include "view/symbol_knopf.h"
-#include "view/uebernommene_regeln.h"
+#include "fassung/uebernommene_regeln.h"
 
 #include <imgui_internal.h>
 
@@ -16,12 +16,12 @@ namespace
 bool als_item(const ImRect& flaeche, ImGuiID id)
 {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    // Repeated from Dear ImGui (view/uebernommene_regeln.h): ItemAdd, KeepAliveID, IsClippedEx.
+    // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): ItemAdd, KeepAliveID, IsClippedEx.
     if (g.NavAnyRequest || id == g.ActiveId || id == g.ActiveIdPreviousFrame || id == g.NavId)
     {
         return true;
     }
-    // Repeated from Dear ImGui (view/uebernommene_regeln.h): IsMouseHoveringRect, unclipped.
+    // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): IsMouseHoveringRect, unclipped.
     ImRect greifbar = flaeche;
     greifbar.Expand(g.Style.TouchExtraPadding);
     return greifbar.Contains(g.IO.MousePos);
@@ -41,8 +41,7 @@ Pinsel Pinsel::fuer(const SudokuLayoutModelview& layout, Schriften& schriften, f
         static_cast<float>(schriften.pixel_fuer(SCHRIFTANTEIL * seite)) / pinsel.pro_punkt;
     for (std::size_t i = 0; i < SYMBOLE.size(); ++i)
     {
-        const char text[2] = {SYMBOLE[i], '\0'};
-        const ImVec2 mass = pinsel.font->CalcTextSizeA(pinsel.schriftgroesse, seite * 4, 0.0f, text);
+        const ImVec2 mass = zeichengroesse(*pinsel.font, pinsel.schriftgroesse, SYMBOLE[i]);
         pinsel.versatz[i] = {(seite - mass.x) * 0.5f, (seite - mass.y) * 0.5f};
     }
     pinsel.fuellung = layout.hintergrundfarbe().gepackt();
@@ -83,7 +82,7 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     else
     {
         // As ItemAdd marks it: the window has items where the navigation can go.
-        // Repeated from Dear ImGui (view/uebernommene_regeln.h): ItemAdd.
+        // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): ItemAdd.
         fenster.DC.NavLayersActiveMaskNext |= static_cast<short>(1 << fenster.DC.NavLayerCurrent);
     }
     if (!fenster.ClipRect.Overlaps(flaeche))
@@ -104,8 +103,8 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     {
         return antwort;
     }
-    const ImFontGlyph* glyph = pinsel.font->FindGlyph(static_cast<ImWchar>(SYMBOLE[symbol]));
-    if (glyph == nullptr || glyph->Visible == 0)
+    const std::optional<Glyphe> glyph = glyphe(*pinsel.font, pinsel.schriftgroesse, SYMBOLE[symbol]);
+    if (!glyph)
     {
         return antwort;
     }
@@ -115,10 +114,9 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
     const auto raster = [&](float v) { return std::round(v * pinsel.pro_punkt) / pinsel.pro_punkt; };
     const ImVec2 stift{raster(antwort.min.x + pinsel.versatz[symbol].x),
                        raster(antwort.min.y + pinsel.versatz[symbol].y)};
-    const float mass = pinsel.schriftgroesse / pinsel.font->FontSize;
     liste.PrimReserve(6, 4);
-    liste.PrimRectUV({stift.x + glyph->X0 * mass, stift.y + glyph->Y0 * mass},
-                     {stift.x + glyph->X1 * mass, stift.y + glyph->Y1 * mass}, {glyph->U0, glyph->V0},
-                     {glyph->U1, glyph->V1}, antwort.unter_zeiger ? pinsel.zeichen_zeiger : pinsel.zeichen);
+    liste.PrimRectUV({stift.x + glyph->min.x, stift.y + glyph->min.y},
+                     {stift.x + glyph->max.x, stift.y + glyph->max.y}, glyph->uv_min, glyph->uv_max,
+                     antwort.unter_zeiger ? pinsel.zeichen_zeiger : pinsel.zeichen);
     return antwort;
 }

@@ -2,8 +2,8 @@
 // item only while that matters to ImGui; otherwise it only paints itself.
 #pragma once
 
+#include "fassung/schriften.h"
 #include "modelview/sudokulayout_modelview.h"
-#include "view/schriften.h"
 
 #include <imgui.h>
 

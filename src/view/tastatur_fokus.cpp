@@ -1,6 +1,6 @@
 #include "view/tastatur_fokus.h"
 
-#include "view/imgui_fassung.h"
+#include "fassung/imgui_fassung.h"
 
 // Which window and item have the keyboard focus is known only to ImGui's context.
 #include <imgui_internal.h>
@@ -19,8 +19,8 @@ ImGuiContext& kontext()
 // the pointer's next move.
 void tastatur_sichtbar()
 {
-    kontext().NavDisableHighlight = false;
-    kontext().NavDisableMouseHover = true;
+    setze_fokus_sichtbar(true);
+    setze_hover_wartet(true);
 }
 
 bool menue_offen()
@@ -70,7 +70,7 @@ void TastaturFokus::frame_beginnen(bool dialog_offen, bool fenster_fokus)
     g.NavInitRequest = false;
     int teil = teil_mit_fokus();
     // Where the focus shows nothing yet, the first Tab shows it in its part, or on the board.
-    const bool sichtbar = teil >= 0 && g.NavId != 0 && !g.NavDisableHighlight;
+    const bool sichtbar = teil >= 0 && g.NavId != 0 && fokus_sichtbar();
     if (teil < 0)
     {
         teil = 1;
@@ -178,7 +178,7 @@ void TastaturFokus::fokus_merken()
     const ImGuiContext& g = kontext();
     // The board's panel itself has no item of its own: its scroll area has them.
     const ImGuiID fenster = teil == 1 ? teile_[1] : g.NavWindow->ID;
-    zurueck_ = Gemerkt{fenster, !g.NavDisableHighlight && g.NavId != 0};
+    zurueck_ = Gemerkt{fenster, fokus_sichtbar() && g.NavId != 0};
 }
 
 void TastaturFokus::fokus_zurueck(bool dialog_offen)

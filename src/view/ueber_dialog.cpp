@@ -1,4 +1,5 @@
 #include "view/ueber_dialog.h"
+#include "fassung/imgui_fassung.h"
 
 #include "view/build_datum.h"
 #include "view/view.h"
@@ -40,13 +41,13 @@ void tastatur_bleibt_im_dialog(SudokuView& app)
     }
     if (g.NavWindow == nullptr || g.NavWindow->RootWindow != dialog)
     {
-        const bool sichtbar = !g.NavDisableHighlight;
+        const bool sichtbar = fokus_sichtbar();
         ImGui::FocusWindow(dialog);
         if (dialog->NavLastIds[ImGuiNavLayer_Main] == 0)
         {
             ImGui::NavInitWindow(dialog, false);
         }
-        g.NavDisableHighlight = !sichtbar;
+        setze_fokus_sichtbar(sichtbar);
     }
 }
 
@@ -91,7 +92,7 @@ bool ueber_dialog(SudokuView& app)
         ImGui::Image(*app.ueber_icon, ImVec2(24, 24));
         ImGui::SameLine();
     }
-    ImGui::PushFont(app.schriften.ueberschrift());
+    schrift_beginnen(app.schriften.ueberschrift(), Schriften::UEBERSCHRIFTGROESSE);
     ImGui::TextUnformatted(TITEL);
     ImGui::PopFont();
     ImGui::SameLine();
@@ -130,9 +131,9 @@ bool ueber_dialog(SudokuView& app)
         ImGuiContext& g = *ImGui::GetCurrentContext();
         if (g.NavWindow == ImGui::GetCurrentWindow() && g.NavId == 0 && !g.NavInitRequest)
         {
-            const bool sichtbar = !g.NavDisableHighlight;
+            const bool sichtbar = fokus_sichtbar();
             ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
-            g.NavDisableHighlight = !sichtbar;
+            setze_fokus_sichtbar(sichtbar);
         }
     }
     ImGui::End();

@@ -2,10 +2,10 @@
 // and lays out the whole window once per frame (menu bar, side panels, board).
 #pragma once
 
+#include "fassung/schriften.h"
 #include "modelview/sudokulayout_modelview.h"
 #include "modelview/sudokuspiel_modelview.h"
 #include "view/plattform.h"
-#include "view/schriften.h"
 #include "view/tastatur_fokus.h"
 #include "view/zeigerzone.h"
 

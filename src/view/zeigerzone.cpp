@@ -1,5 +1,6 @@
 #include "view/zeigerzone.h"
-#include "view/uebernommene_regeln.h"
+#include "fassung/imgui_fassung.h"
+#include "fassung/uebernommene_regeln.h"
 
 // Whether anything besides the item under the pointer follows it is in ImGui's context.
 #include <imgui_internal.h>
@@ -12,14 +13,14 @@ void Zeigerzonen::merken(ImGuiID id, ImVec2 min, ImVec2 max)
     // clear of the margin along every window edge in which ImGui takes the pointer for the edge of
     // a resizable window, this one's or a neighbour's (a neighbour's reaches that far over): there
     // the pointer is over this window and over nothing of its frame.
-    // Repeated from Dear ImGui (view/uebernommene_regeln.h): FindHoveredWindow.
+    // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): FindHoveredWindow.
     const ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     ImRect sichtbar = fenster.InnerClipRect;
     if (fenster.DC.NavLayerCurrent == ImGuiNavLayer_Menu)
     {
         sichtbar = fenster.MenuBarRect();
     }
-    const ImVec2 rand = ImGui::GetCurrentContext()->WindowsHoverPadding;
+    const ImVec2 rand = fensterrand_zum_greifen();
     ImRect ohne_rand = fenster.Rect();
     ohne_rand.Expand(ImVec2(-rand.x, -rand.y));
     sichtbar.ClipWithFull(ohne_rand);
@@ -36,8 +37,8 @@ std::optional<Zeigerzone> Zeigerzonen::zone() const
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     const bool nichts_sonst = g.ActiveId == 0 && !ImGui::IsAnyMouseDown() && g.OpenPopupStack.Size == 0 &&
                               !g.DragDropActive && g.MovingWindow == nullptr &&
-                              g.NavWindowingTarget == nullptr && !g.NavDisableMouseHover &&
-                              !g.IO.NavVisible && ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow;
+                              g.NavWindowingTarget == nullptr && !hover_wartet() && !g.IO.NavVisible &&
+                              ImGui::GetMouseCursor() == ImGuiMouseCursor_Arrow;
     if (!nichts_sonst)
     {
         return std::nullopt;

@@ -3,13 +3,13 @@
 // application object's texture over a run, GTK's dialogs driven by xdotool, and GTK's dialogs
 // when there is no display.
 #include "assets/eingebettet.h"
+#include "fassung/imgui_fassung.h"
+#include "fassung/schriften.h"
 #include "plattform/desktop_plattform.h"
 #include "plattform/eingaben.h"
 #include "plattform/fenster.h"
 #include "plattform/gl_texturen.h"
 #include "plattform/gtk_dialoge.h"
-#include "view/imgui_fassung.h"
-#include "view/schriften.h"
 #include "view/view.h"
 #include "x_warten.h"
 

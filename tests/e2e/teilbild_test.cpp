@@ -5,9 +5,9 @@
 // holds them are compared byte for byte with the same draw data drawn whole into a framebuffer
 // object of the test's own.
 #include "assets/eingebettet.h"
+#include "fassung/schriften.h"
 #include "plattform/desktop_plattform.h"
 #include "plattform/fenster.h"
-#include "view/schriften.h"
 #include "view/view.h"
 #include "x_eingaben.h"
 

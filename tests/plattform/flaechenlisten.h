@@ -2,8 +2,8 @@
 // triangles each, one command per rectangle.
 #pragma once
 
+#include "fassung/imgui_fassung.h"
 #include "plattform/zeichendaten.h"
-#include "view/imgui_fassung.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ struct Liste
         {
             ImDrawCmd befehl;
             befehl.ClipRect = f.clip;
-            befehl.TextureId = f.textur;
+            setze_textur(befehl, f.textur);
             befehl.VtxOffset = 0;
             befehl.IdxOffset = static_cast<unsigned int>(indizes.size());
             befehl.ElemCount = 6;

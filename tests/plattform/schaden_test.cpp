@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {{9, 9, 21, 21}}},
         // What lies outside its clip rectangle is never drawn: the damage stops there.
         SchadensFall{"AmClipRechteckAbgeschnitten",
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
-                     {{{10, 10, 90, 20, GRUEN, nullptr, {10, 10, 30, 20}}}},
+                     {{{10, 10, 90, 20, ROT, textur_id(0), {10, 10, 30, 20}}}},
+                     {{{10, 10, 90, 20, GRUEN, textur_id(0), {10, 10, 30, 20}}}},
                      {{9, 9, 31, 21}}},
         SchadensFall{"NurDasClipRechteckAnders",
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 30, 20}}}},
-                     {{{10, 10, 90, 20, ROT, nullptr, {10, 10, 40, 20}}}},
+                     {{{10, 10, 90, 20, ROT, textur_id(0), {10, 10, 30, 20}}}},
+                     {{{10, 10, 90, 20, ROT, textur_id(0), {10, 10, 40, 20}}}},
                      {{9, 9, 41, 21}}},
         // Two lists changed far apart: two rectangles; overlapping ones become one.
         SchadensFall{"ZweiListenZweiRechtecke",

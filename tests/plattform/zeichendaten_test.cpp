@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VergleichsFall{"Textur",
                                    [](std::vector<Liste>& l)
                                    {
-                                       l[0].befehle[0].TextureId = textur_id(7);
+                                       setze_textur(l[0].befehle[0], textur_id(7));
                                        return bild(l);
                                    },
                                    false, false},

@@ -13,6 +13,8 @@
 // run.
 #include "kandidaten_regel.h"
 #include "kopflos.h"
+
+#include "fassung/imgui_fassung.h"
 #include "temp_ordner.h"
 
 #include "modelview/spielstand.h"
@@ -99,7 +101,7 @@ std::vector<Glyphe> glyphen(const ImGuiWindow* fenster)
     std::vector<Glyphe> gefunden;
     for (const GemalteGlyphe& g : Kopflos::glyphen(fenster))
     {
-        gefunden.push_back({static_cast<char32_t>(g.glyph->Codepoint), g.font->FontSize, g.min, g.max});
+        gefunden.push_back({static_cast<char32_t>(g.glyph->Codepoint), g.pixel, g.min, g.max});
     }
     return gefunden;
 }
@@ -362,11 +364,11 @@ class Dauerlauf
         zoom_ = k_.suche(links, links->GetID("Zoom"), links->Rect()).value_or(ImRect());
 
         ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
-        const ImGuiID menueleiste = ImHashStr("##menubar", 0, leiste->ID);
+        const ImGuiID menueleiste = ImHashStr(MENUELEISTEN_ID, 0, leiste->ID);
         datei_ =
             k_.treffer(leiste, ImHashStr("Datei", 0, menueleiste), leiste->Rect()).value_or(ImVec2(-1, -1));
         k_.klick(datei_);
-        ImGuiWindow* popup = Kopflos::fenster("##Menu_00");
+        ImGuiWindow* popup = Kopflos::fenster(ERSTES_MENUE_FENSTER);
         if (popup != nullptr && popup->Active)
         {
             oeffnen_ =

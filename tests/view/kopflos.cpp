@@ -1,7 +1,7 @@
 #include "kopflos.h"
 
+#include "fassung/imgui_fassung.h"
 #include "view/frame.h"
-#include "view/imgui_fassung.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,13 @@ Kopflos::Kopflos(ImVec2 groesse, float skalierung)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = groesse;
+    io.DisplayFramebufferScale = ImVec2(skalierung, skalierung);
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset | ImGuiBackendFlags_HasMouseCursors;
     tastenbelegung_ohne_backend(io);
     schriften = std::make_unique<Schriften>(schrift_ttf(), skalierung);
-    unsigned char* pixel = nullptr;
-    int b = 0;
-    int h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixel, &b, &h);
+    ohne_renderer_beginnen(io);
     view = std::make_unique<SudokuView>(plattform, *schriften);
 }
 
@@ -35,14 +33,25 @@ Kopflos::~Kopflos()
 void Kopflos::frame()
 {
     // As the program does: a frame whose fonts were missing is built again before it counts.
-    frame_bauen(
-        *schriften,
-        []
-        {
-            enter_wie_leertaste(ImGui::GetIO());
-            ImGui::NewFrame();
-        },
-        [this] { view->aktualisiere(); });
+    const auto bauen = [this]
+    {
+        frame_bauen(
+            *schriften,
+            []
+            {
+                enter_wie_leertaste(ImGui::GetIO());
+                ImGui::NewFrame();
+            },
+            [this] { view->aktualisiere(); });
+    };
+    bauen();
+    // Glyphs are read back by their place in the atlas: a frame during which the atlas grew into a
+    // new texture and moved them is built once more, so that all come from the one texture.
+    if (ohne_renderer_texturen(ImGui::GetIO()))
+    {
+        bauen();
+        ohne_renderer_texturen(ImGui::GetIO());
+    }
 }
 
 std::string Kopflos::texte()
@@ -63,13 +72,10 @@ std::vector<GemalteGlyphe> Kopflos::glyphen(const ImGuiWindow* fenster)
 {
     // Every glyph quad starts with the glyph's top-left texture coordinate; those are unique
     // in the atlas, so they name the glyph.
-    std::map<std::pair<float, float>, std::pair<const ImFont*, const ImFontGlyph*>> nach_uv;
-    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
+    std::map<std::pair<float, float>, AtlasGlyphe> nach_uv;
+    for (const AtlasGlyphe& g : atlas_glyphen(*ImGui::GetIO().Fonts))
     {
-        for (const ImFontGlyph& g : font->Glyphs)
-        {
-            nach_uv[{g.U0, g.V0}] = {font, &g};
-        }
+        nach_uv[{g.uv_min.x, g.uv_min.y}] = g;
     }
     std::vector<GemalteGlyphe> gefunden;
     const ImDrawList& liste = *fenster->DrawList;
@@ -90,7 +96,8 @@ std::vector<GemalteGlyphe> Kopflos::glyphen(const ImGuiWindow* fenster)
             {
                 continue;
             }
-            gefunden.push_back({vtx[v].pos, vtx[v + 2].pos, g->second.first, g->second.second, vtx[v].col});
+            const AtlasGlyphe& a = g->second;
+            gefunden.push_back({vtx[v].pos, vtx[v + 2].pos, a.glyph, a.pixel, a.bitmap_breite, vtx[v].col});
             i += 3;
         }
     }
@@ -326,14 +333,14 @@ bool Kopflos::menue(const char* menue_name, const char* eintrag)
     {
         return false;
     }
-    const ImGuiID menueleiste = ImHashStr("##menubar", 0, leiste->ID);
+    const ImGuiID menueleiste = ImHashStr(MENUELEISTEN_ID, 0, leiste->ID);
     const auto knopf = treffer(leiste, ImHashStr(menue_name, 0, menueleiste), leiste->Rect());
     if (!knopf)
     {
         return false;
     }
     klick(*knopf);
-    ImGuiWindow* popup = fenster("##Menu_00");
+    ImGuiWindow* popup = fenster(ERSTES_MENUE_FENSTER);
     if (popup == nullptr || !popup->Active)
     {
         return false;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "assets/eingebettet.h"
-#include "view/imgui_fassung.h"
+#include "fassung/imgui_fassung.h"
+#include "fassung/schriften.h"
 #include "view/plattform.h"
-#include "view/schriften.h"
 #include "view/view.h"
 
 #include <imgui.h>
@@ -36,7 +36,7 @@ class FakePlattform : public Plattform
     ImTextureID textur_anlegen(const std::string& name, int breite, int hoehe, const unsigned char*) override
     {
         texturen.push_back({name, breite, hoehe});
-        return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texturen.size()));
+        return textur_id(texturen.size());
     }
     void textur_freigeben(ImTextureID) override { ++freigegeben; }
 
@@ -102,8 +102,9 @@ struct GemalteGlyphe
 {
     ImVec2 min;
     ImVec2 max;
-    const ImFont* font = nullptr;
     const ImFontGlyph* glyph = nullptr;
+    float pixel = 0;         // the pixel size the glyph was rasterised at
+    float bitmap_breite = 0; // its bitmap's width in pixels
     ImU32 farbe = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "ansichten.h"
 #include "kopflos.h"
 
+#include "fassung/imgui_fassung.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -31,7 +33,7 @@ TEST_P(Scharf, GlyphenLandenEinsZuEinsAufPixeln)
         // Painted size in physical pixels against the glyph's bitmap: shrunk by less than a
         // pixel at most (sizes round up), never stretched.
         const float breite = (quad.max.x - quad.min.x) * fall.skalierung;
-        const float bitmap = glyph->X1 - glyph->X0;
+        const float bitmap = quad.bitmap_breite;
         EXPECT_LE(breite, bitmap + 0.01f) << "glyph " << static_cast<char>(glyph->Codepoint);
         EXPECT_GE(breite, bitmap * 0.94f) << "glyph " << static_cast<char>(glyph->Codepoint);
         // On whole physical pixels, so the bitmap is not smeared across two.
@@ -46,13 +48,29 @@ TEST(Schriften, TextWirdInPhysischerGroesseGebaut)
 {
     Kopflos k(ImVec2(1600, 1000), 2.0f);
     k.frame();
-    EXPECT_FLOAT_EQ(k.schriften->text()->FontSize, 2 * Schriften::TEXTGROESSE);
-    // Drawn at half its pixel size, the text keeps its size in points.
-    EXPECT_FLOAT_EQ(k.schriften->text()->FontSize * k.schriften->text()->Scale, Schriften::TEXTGROESSE);
+    k.frame();
+    // The panel's texts (12 points) and its heading (19 points), rasterised at twice their size
+    // and drawn at their size in points.
+    const auto alle = Kopflos::glyphen(Kopflos::fenster("left_panel"));
+    ASSERT_FALSE(alle.empty());
+    bool text = false;
+    bool ueberschrift = false;
+    for (const GemalteGlyphe& quad : alle)
+    {
+        text = text || quad.pixel == 2 * Schriften::TEXTGROESSE;
+        ueberschrift = ueberschrift || quad.pixel == 2 * Schriften::UEBERSCHRIFTGROESSE;
+        EXPECT_TRUE(quad.pixel == 2 * Schriften::TEXTGROESSE ||
+                    quad.pixel == 2 * Schriften::UEBERSCHRIFTGROESSE)
+            << "glyph " << static_cast<char>(quad.glyph->Codepoint) << " at " << quad.pixel << " pixels";
+        EXPECT_NEAR((quad.max.x - quad.min.x) * 2.0f, quad.bitmap_breite, 0.01f)
+            << "glyph " << static_cast<char>(quad.glyph->Codepoint);
+    }
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(ueberschrift);
     // The German texts, the ellipsis and the cross are all in the font.
     for (const ImWchar zeichen : {ImWchar{0x00E4}, ImWchar{0x00F6}, ImWchar{0x00FC}, ImWchar{0x00DF},
                                   ImWchar{0x00DC}, ImWchar{0x2026}, ImWchar{0x2716}})
     {
-        EXPECT_NE(k.schriften->text()->FindGlyphNoFallback(zeichen), nullptr) << zeichen;
+        EXPECT_TRUE(hat_glyphe(*k.schriften->text(), zeichen)) << zeichen;
     }
 }

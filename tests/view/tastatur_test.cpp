@@ -3,6 +3,7 @@
 // empties, and German names in the Ctrl+Tab window list.
 #include "kopflos.h"
 
+#include "fassung/imgui_fassung.h"
 #include "view/seitenleisten.h"
 #include "view/sudokuzelle.h"
 
@@ -238,7 +239,7 @@ TEST_F(Tastatur, FensterlisteZeigtDeutscheNamen)
     {
         k.frame();
     }
-    const ImGuiWindow* liste = Kopflos::fenster("###NavWindowingList");
+    const ImGuiWindow* liste = ImGui::GetCurrentContext()->NavWindowingListWindow;
     ASSERT_NE(liste, nullptr);
     ASSERT_TRUE(liste->Active);
     const std::string text = Kopflos::text_in(liste);
@@ -499,7 +500,7 @@ TEST_F(Tastatur, TabGehtVonTeilZuTeilInLesereihenfolge)
         k.frame();
         EXPECT_EQ(g().NavWindow, schritt.fenster);
         EXPECT_EQ(g().NavId, schritt.fokus);
-        EXPECT_FALSE(g().NavDisableHighlight) << "the focus shows";
+        EXPECT_TRUE(fokus_sichtbar()) << "the focus shows";
         EXPECT_EQ(g().ActiveId, 0u) << "nothing turned into a text field";
     }
 }
@@ -542,7 +543,7 @@ class MenueVonDerTastatur : public Tastatur, public ::testing::WithParamInterfac
     // The open menu's window, or nullptr.
     static ImGuiWindow* menue()
     {
-        ImGuiWindow* popup = Kopflos::fenster("##Menu_00");
+        ImGuiWindow* popup = Kopflos::fenster(ERSTES_MENUE_FENSTER);
         return popup != nullptr && popup->Active ? popup : nullptr;
     }
 
@@ -553,7 +554,7 @@ class MenueVonDerTastatur : public Tastatur, public ::testing::WithParamInterfac
         ASSERT_NE(popup, nullptr) << "no menu open";
         EXPECT_EQ(g().NavWindow, popup);
         EXPECT_EQ(g().NavId, popup->GetID(eintrag)) << eintrag;
-        EXPECT_FALSE(g().NavDisableHighlight);
+        EXPECT_TRUE(fokus_sichtbar());
     }
 
     // The focus is back on the square it was on, framed.
@@ -651,7 +652,7 @@ TEST_P(MenueVonDerTastatur, VomPanelZurueckZumPanel)
     EXPECT_EQ(menue(), nullptr);
     EXPECT_EQ(g().NavWindow, rechts);
     EXPECT_EQ(g().NavId, vorher);
-    EXPECT_FALSE(g().NavDisableHighlight);
+    EXPECT_TRUE(fokus_sichtbar());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasten, MenueVonDerTastatur,

@@ -1,6 +1,8 @@
 // The about dialog: opened from the menu, closed by its two buttons, and modal meanwhile.
 #include "kopflos.h"
 
+#include "fassung/imgui_fassung.h"
+
 #include "view/ueber_dialog.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ TEST_F(Ueber, SchluecktKlicksAufPanelsBrettUndMenue)
     EXPECT_EQ(k.view->spiel_modelview.wert(0, 0), 0u);
     const ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
     k.klick({leiste->Pos.x + 20, leiste->Pos.y + leiste->Size.y / 2}); // over "Datei"
-    const ImGuiWindow* popup = Kopflos::fenster("##Menu_00");
+    const ImGuiWindow* popup = Kopflos::fenster(ERSTES_MENUE_FENSTER);
     EXPECT_TRUE(popup == nullptr || !popup->Active);
     EXPECT_TRUE(k.view->ueber_offen);
 }

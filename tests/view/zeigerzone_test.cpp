@@ -3,6 +3,8 @@
 // frame before, and by the states in which there is none.
 #include "kopflos.h"
 
+#include "fassung/imgui_fassung.h"
+
 #include <imgui_internal.h>
 
 #include <gtest/gtest.h>
@@ -287,7 +289,7 @@ TEST(Zeigerzone, KeineWoAnderesDemZeigerFolgt)
     ImGuiWindow* leiste = Kopflos::fenster("menu_bar");
     ASSERT_NE(leiste, nullptr);
     const auto datei =
-        k.treffer(leiste, ImHashStr("Datei", 0, ImHashStr("##menubar", 0, leiste->ID)), leiste->Rect());
+        k.treffer(leiste, ImHashStr("Datei", 0, ImHashStr(MENUELEISTEN_ID, 0, leiste->ID)), leiste->Rect());
     ASSERT_TRUE(datei);
     k.klick(*datei); // the menu stays open while the pointer goes to the board
     k.zeiger(quadrat);

@@ -27,8 +27,5 @@
 //   split into its triangles (plattform/teilbild.cpp).
 #pragma once
 
-#include <imgui.h>
-
-static_assert(IMGUI_VERSION_NUM == 18600 || IMGUI_VERSION_NUM == 19010,
-              "the rules listed in view/uebernommene_regeln.h were read from Dear ImGui 1.86 and 1.90.1: "
-              "compare them with this version's code, then add it here");
+// The versions these rules were read from are the gate's of fassung/imgui_fassung.h.
+#include "fassung/imgui_fassung.h"

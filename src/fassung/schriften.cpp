@@ -1,7 +1,11 @@
-#include "view/schriften.h"
+#include "fassung/schriften.h"
 
 #include <imgui_freetype.h>
+// The density of the window being built (GetFontRasterizerDensity, from 1.92 on).
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -33,7 +37,22 @@ ImFont* schrift_hinzufuegen(ImFontAtlas& atlas, std::span<const unsigned char> t
 Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
     : ttf_(ttf), skalierung_(skalierung)
 {
+#if IMGUI_VERSION_NUM >= 19200
+    // One font for the texts and one for the symbols; ImGui rasterises each size a frame asks for,
+    // at the framebuffer's pixels per point, as the frame is built. Nothing is built here.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    atlas.SetFontLoader(ImGuiFreeType::GetFontLoader());
+    atlas.FontLoaderFlags = ImGuiFreeTypeLoaderFlags_LightHinting;
+    text_ = schrift_hinzufuegen(atlas, ttf_, TEXTGROESSE, TEXT_ZEICHEN);
+    ueberschrift_ = text_;
+    symbol_ = schrift_hinzufuegen(atlas, ttf_, TEXTGROESSE, SYMBOL_ZEICHEN);
+    io.FontDefault = text_;
+    ImGui::GetStyle().FontSizeBase = TEXTGROESSE;
+    bauten_ = 1;
+#else
     neu_bauen();
+#endif
 }
 
 void Schriften::setze_skalierung(float skalierung)
@@ -41,11 +60,13 @@ void Schriften::setze_skalierung(float skalierung)
     if (skalierung != skalierung_)
     {
         skalierung_ = skalierung;
+#if IMGUI_VERSION_NUM < 19200
         for (const auto& [pixel, font] : symbole_)
         {
             angefragt_.insert(pixel); // keep as many sizes; they are re-derived on the next frame
         }
         neu_bauen_noetig_ = true;
+#endif
     }
 }
 
@@ -57,6 +78,10 @@ int Schriften::pixel_fuer(float punkte) const
 
 ImFont* Schriften::symbol(float punkte)
 {
+#if IMGUI_VERSION_NUM >= 19200
+    (void)punkte; // the glyphs of a size are made when they are first looked up (glyphe)
+    return symbol_;
+#else
     const int pixel = pixel_fuer(punkte);
     angefragt_.insert(pixel);
     if (const auto genau = symbole_.find(pixel); genau != symbole_.end())
@@ -70,10 +95,12 @@ ImFont* Schriften::symbol(float punkte)
         return groesser->second;
     }
     return symbole_.empty() ? text_ : symbole_.rbegin()->second;
+#endif
 }
 
 void Schriften::neu_bauen()
 {
+#if IMGUI_VERSION_NUM < 19200
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
     atlas.Clear();
@@ -103,4 +130,59 @@ void Schriften::neu_bauen()
     angefragt_.clear();
     neu_bauen_noetig_ = false;
     ++bauten_;
+#endif
+}
+
+void schrift_beginnen(ImFont* font, float punkte)
+{
+#if IMGUI_VERSION_NUM >= 19200
+    ImGui::PushFont(font, punkte);
+#else
+    (void)punkte; // the font was built at its size
+    ImGui::PushFont(font);
+#endif
+}
+
+namespace
+{
+
+#if IMGUI_VERSION_NUM >= 19200
+// ImGui rounds a font size to whole points before it bakes it, and bakes it at the window's
+// density. A symbol is drawn at a whole number of physical pixels that is seldom a whole number of
+// points: baked at that many points with a density of one, it keeps its pixels.
+ImFontBaked& in_pixeln(ImFont& font, float groesse)
+{
+    const float pixel = std::round(groesse * ImGui::GetFontRasterizerDensity());
+    return *font.GetFontBaked(std::max(1.0f, pixel), 1.0f);
+}
+#endif
+
+} // namespace
+
+ImVec2 zeichengroesse(ImFont& font, float groesse, char zeichen)
+{
+#if IMGUI_VERSION_NUM >= 19200
+    ImFontBaked& gebacken = in_pixeln(font, groesse);
+    return {gebacken.GetCharAdvance(static_cast<ImWchar>(zeichen)) * (groesse / gebacken.Size), groesse};
+#else
+    const char text[2] = {zeichen, '\0'};
+    return font.CalcTextSizeA(groesse, FLT_MAX, 0.0f, text);
+#endif
+}
+
+std::optional<Glyphe> glyphe(ImFont& font, float groesse, char zeichen)
+{
+#if IMGUI_VERSION_NUM >= 19200
+    ImFontBaked& gebacken = in_pixeln(font, groesse);
+    const ImFontGlyph* g = gebacken.FindGlyph(static_cast<ImWchar>(zeichen));
+    const float mass = groesse / gebacken.Size;
+#else
+    const ImFontGlyph* g = font.FindGlyph(static_cast<ImWchar>(zeichen));
+    const float mass = groesse / font.FontSize;
+#endif
+    if (g == nullptr || g->Visible == 0)
+    {
+        return std::nullopt;
+    }
+    return Glyphe{{g->X0 * mass, g->Y0 * mass}, {g->X1 * mass, g->Y1 * mass}, {g->U0, g->V0}, {g->U1, g->V1}};
 }

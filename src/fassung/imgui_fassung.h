@@ -7,7 +7,7 @@
 // reach ImGui through the melde_* functions below.
 //
 // What the next port touches, where the change is known (and with every version, the rules the
-// program repeats from ImGui, listed in view/uebernommene_regeln.h):
+// program repeats from ImGui, listed in fassung/uebernommene_regeln.h):
 // - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: the zoom field's reading of a pasted
 //   decimal comma wraps it (view/seitenleisten.cpp).
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().
@@ -25,10 +25,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <vector>
 
-static_assert(IMGUI_VERSION_NUM >= 18600 && IMGUI_VERSION_NUM < 19100,
-              "built and tested with Dear ImGui 1.86 to 1.90: see the list above before a new version");
+// The one gate: the versions everything here and in fassung/uebernommene_regeln.h was read from
+// and tested with. Another version stops the build until both lists are checked against it.
+static_assert(IMGUI_VERSION_NUM == 18600 || IMGUI_VERSION_NUM == 19010 || IMGUI_VERSION_NUM == 19222,
+              "built and tested with Dear ImGui 1.86, 1.90.1 and 1.92.2b: check fassung/imgui_fassung.h and "
+              "fassung/uebernommene_regeln.h against this version, then add it here");
 
 // ImGui queues input events itself and hands them to frames one change at a time.
 inline constexpr bool IMGUI_EREIGNISSE = IMGUI_VERSION_NUM >= 18700;
@@ -163,6 +168,81 @@ void enter_wie_leertaste(ImGuiIO& io);
 // frame of its own. Pointer positions, wheel turns and focus changes do not count.
 bool imgui_eingaben_wartend();
 
+// --- Keyboard focus ------------------------------------------------------------------------
+// ImGui keeps these in its context; 1.91.4 renamed both and inverted the first.
+
+// Whether the keyboard focus shows its frame (it hides once the pointer is used).
+bool fokus_sichtbar();
+void setze_fokus_sichtbar(bool sichtbar);
+
+// Whether the pointer's hover waits for its next move, because the keyboard moved the focus.
+bool hover_wartet();
+void setze_hover_wartet(bool wartet);
+
+// How far outside a resizable window's edge the pointer still counts as over the window.
+ImVec2 fensterrand_zum_greifen();
+
+// --- Clipboard -----------------------------------------------------------------------------
+
+// While it lives, text ImGui reads from the clipboard passes through aendern first. ImGui reads
+// it through a function it holds: in ImGuiIO until 1.91.1, in ImGuiPlatformIO after.
+class ZwischenablageFilter
+{
+  public:
+    explicit ZwischenablageFilter(void (*aendern)(std::string& text));
+    ~ZwischenablageFilter();
+    ZwischenablageFilter(const ZwischenablageFilter&) = delete;
+    ZwischenablageFilter& operator=(const ZwischenablageFilter&) = delete;
+
+  private:
+#if IMGUI_VERSION_NUM >= 19110
+    using Lesen = const char* (*)(ImGuiContext*);
+#else
+    using Lesen = const char* (*)(void*);
+#endif
+    void (*aendern_)(std::string&);
+    Lesen lesen_ = nullptr;
+    void* daten_ = nullptr;
+    std::string text_;
+};
+
+// --- Ids ------------------------------------------------------------------------------------
+
+// The id a window's menu bar pushes before its menus' ids (BeginMenuBar), for finding a menu by
+// its label: "##menubar" until 1.90, "##MenuBar" in 1.92.
+#if IMGUI_VERSION_NUM >= 19200
+inline constexpr const char* MENUELEISTEN_ID = "##MenuBar";
+#else
+inline constexpr const char* MENUELEISTEN_ID = "##menubar";
+#endif
+
+// The name of the window of the first open menu: "##Menu_00" until 1.91.9, "<label>###Menu_00"
+// after, found by the part that names its id.
+#if IMGUI_VERSION_NUM >= 19190
+inline constexpr const char* ERSTES_MENUE_FENSTER = "###Menu_00";
+#else
+inline constexpr const char* ERSTES_MENUE_FENSTER = "##Menu_00";
+#endif
+
+// --- Glyphs in the atlas -------------------------------------------------------------------
+
+// A glyph the atlas holds, as the tests read glyphs back out of draw data: its character, the
+// pixel size its font was rasterised at, its bitmap's width in pixels, and its top-left texture
+// coordinate (unique in the atlas). Before 1.92 a font is one size; from 1.92 on each size of a
+// font is baked on its own.
+struct AtlasGlyphe
+{
+    ImWchar zeichen = 0;
+    float pixel = 0;
+    float bitmap_breite = 0;
+    ImVec2 uv_min;
+    const ImFontGlyph* glyph = nullptr; // until the atlas changes
+};
+std::vector<AtlasGlyphe> atlas_glyphen(const ImFontAtlas& atlas);
+
+// Whether the font has its own glyph for the character (no fallback).
+bool hat_glyphe(ImFont& font, ImWchar zeichen);
+
 // --- Draw data and textures ----------------------------------------------------------------
 
 // The draw lists of a frame, in drawing order (an ImVector from 1.89 on, a pointer before).
@@ -216,4 +296,65 @@ template <typename Id = ImTextureID> std::uintptr_t textur_name(Id id)
     {
         return static_cast<std::uintptr_t>(id);
     }
+}
+
+// --- Font textures -------------------------------------------------------------------------
+// Before 1.92 the atlas is built whole and the platform hands it to the renderer after every
+// build; from 1.92 on the renderer makes and updates the textures itself, as the frame's draw
+// data lists them (ImDrawData::Textures), glyph by glyph as the frame asks for them.
+inline constexpr bool IMGUI_TEXTUREN_IM_FRAME = IMGUI_VERSION_NUM >= 19200;
+
+// Before 1.92: the atlas's coverage, one byte a pixel, and the texture the backend made for it.
+struct AtlasDeckung
+{
+    int breite = 0;
+    int hoehe = 0;
+    const unsigned char* pixel = nullptr;
+    ImTextureID textur{};
+};
+AtlasDeckung atlas_deckung(ImFontAtlas& atlas);
+// Frees the atlas's pixels on the CPU, once the renderer has them.
+void atlas_pixel_freigeben(ImFontAtlas& atlas);
+
+// Before 1.92: the OpenGL backend's font texture made anew from the atlas (fassung/texturen.cpp).
+void backend_schrifttextur_neu();
+// From 1.92: every texture the frame's draw data asks to make, update or destroy handed to the
+// OpenGL backend now, before the frame is compared with the picture shown. True when any did:
+// what was drawn with the old pixels may look different. Before 1.92, false.
+bool backend_texturen_nachfuehren(const ImDrawData& daten);
+
+// A context without a renderer (the headless tests and benchmarks) takes its font textures as
+// made: before the first frame, ohne_renderer_beginnen; after every ImGui::Render() and every
+// build of the atlas, ohne_renderer_texturen. Before 1.92 that builds the atlas's RGBA pixels, as
+// the backend would ask for them; from 1.92 on it answers the frame's texture requests.
+// ohne_renderer_texturen is true when a texture was made anew: from 1.92 on, the atlas grows into
+// a new texture when a frame asks for more glyphs than fit, and moves every glyph; what was drawn
+// before in that frame uses the old one.
+void ohne_renderer_beginnen(ImGuiIO& io);
+bool ohne_renderer_texturen(ImGuiIO& io);
+
+// The texture a draw command draws with (an ImTextureRef from 1.92 on), and setting it.
+inline ImTextureID textur_von(const ImDrawCmd& befehl)
+{
+    return befehl.GetTexID();
+}
+
+// For a copy kept beyond the frame: the texture by its renderer's name. From 1.92 a command may
+// point at the atlas's texture record, which a later frame can free.
+inline void textur_festhalten(ImDrawCmd& befehl)
+{
+#if IMGUI_VERSION_NUM >= 19200
+    befehl.TexRef = ImTextureRef(befehl.GetTexID());
+#else
+    (void)befehl;
+#endif
+}
+
+inline void setze_textur(ImDrawCmd& befehl, ImTextureID textur)
+{
+#if IMGUI_VERSION_NUM >= 19200
+    befehl.TexRef = ImTextureRef(textur);
+#else
+    befehl.TextureId = textur;
+#endif
 }

@@ -1,13 +1,16 @@
-// The fonts of the window, in ImGui's font atlas: the text and heading fonts, and the
-// symbol fonts rasterised at exactly the pixel sizes the board shows, so that no glyph is
-// ever a small bitmap stretched. Sizes are asked for while a frame is built; a size the
-// atlas lacks is added by neu_bauen(), which the runner calls between frames.
+// The fonts of the window, in ImGui's font atlas: text, headings and the board's symbols, every
+// glyph rasterised at exactly the pixel size it is shown at, so that none is ever a small bitmap
+// stretched. From Dear ImGui 1.92 on the atlas makes each size the frame asks for itself: one text
+// font and one symbol font serve every size. Before, the atlas holds one font per size: sizes are
+// asked for while a frame is built, and a size the atlas lacks is added by neu_bauen(), which the
+// runner calls between frames.
 #pragma once
 
 #include <imgui.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -24,10 +27,11 @@ class Schriften
     // A new scale (the window moved to another screen): the atlas is rebuilt before the next frame.
     void setze_skalierung(float skalierung);
 
+    // Drawn at TEXTGROESSE and UEBERSCHRIFTGROESSE points (schrift_beginnen).
     ImFont* text() const { return text_; }
     ImFont* ueberschrift() const { return ueberschrift_; }
 
-    // The font to draw symbols at a height of punkte points. Returns the font built for that
+    // The font to draw symbols at a height of punkte points. Before 1.92: the font built for that
     // size, or, until neu_bauen() has run, the nearest one there is.
     ImFont* symbol(float punkte);
 
@@ -55,8 +59,30 @@ class Schriften
     float skalierung_;
     ImFont* text_ = nullptr;
     ImFont* ueberschrift_ = nullptr;
-    std::map<int, ImFont*> symbole_; // pixel size -> font in the atlas
+    ImFont* symbol_ = nullptr;       // from 1.92: the one symbol font
+    std::map<int, ImFont*> symbole_; // before 1.92: pixel size -> font in the atlas
     std::set<int> angefragt_;        // pixel sizes asked for since the last build
     bool neu_bauen_noetig_ = false;
     unsigned int bauten_ = 0;
 };
+
+// Text in font at punkte points until ImGui::PopFont(). Before 1.92 the font's size is its own.
+void schrift_beginnen(ImFont* font, float punkte);
+
+// The size of one character in font at groesse points: its advance and the line's height.
+ImVec2 zeichengroesse(ImFont& font, float groesse, char zeichen);
+
+// A glyph as the board draws it: its quad from the pen, in points at the size it was looked up
+// at, and where its pixels lie in the font texture.
+struct Glyphe
+{
+    ImVec2 min;
+    ImVec2 max;
+    ImVec2 uv_min;
+    ImVec2 uv_max;
+};
+
+// The glyph of zeichen in font at groesse points, or none where it has no pixels (a space). While
+// a frame is built: from 1.92 on it may rasterise the size, and it is looked up when it is drawn,
+// as the atlas may move glyphs when it grows.
+std::optional<Glyphe> glyphe(ImFont& font, float groesse, char zeichen);
