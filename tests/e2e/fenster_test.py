@@ -479,13 +479,23 @@ class TastaturSpielTest(unittest.TestCase):
             def tasten(*folge):
                 befehle = []
                 for taste in folge:
+                    if taste == "F10":
+                        # By its keycode: see XVerbindung.taste_allein.
+                        if befehle:
+                            x.xdotool(*befehle)
+                            befehle = []
+                        with XVerbindung(x.anzeige) as verbindung:
+                            verbindung.taste_allein(taste)
+                        time.sleep(0.05)
+                        continue
                     if taste.startswith("shift+"):
                         befehle += ["keydown", "Shift_L", "keydown", taste[6:], "keyup", taste[6:],
                                     "keyup", "Shift_L"]
                     else:
                         befehle += ["keydown", taste, "keyup", taste]
                     befehle += ["sleep", "0.05"]
-                x.xdotool(*befehle)
+                if befehle:
+                    x.xdotool(*befehle)
 
             def warte(name, bedingung):
                 """The screen once bedingung holds; fails with the last screenshot's name if it never does."""

@@ -493,9 +493,11 @@ TEST(Texturen, ProgrammbildEinmalAngelegtUndFreigegeben)
                 }
                 else
                 {
-                    // Frames that look alike stop the loop; a pointer move brings the next one.
+                    // Frames that look alike stop the loop; a pointer move from the board to the
+                    // left panel's empty part and back brings the next one (a move within one
+                    // square or one empty area would bring none).
                     ASSERT_EQ(std::system(nach_frame.size() % 2 == 0 ? "xdotool mousemove 300 300"
-                                                                     : "xdotool mousemove 310 300"),
+                                                                     : "xdotool mousemove 60 560"),
                               0);
                 }
             },

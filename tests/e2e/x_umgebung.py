@@ -434,6 +434,23 @@ class XVerbindung:
         xtst.XTestFakeButtonEvent(self.verbindung, 1, 0, 0)
         self.x11.XSync(self.verbindung, 0)
 
+    def taste_allein(self, name):
+        """Presses and releases one key by its keycode, with no modifier. xdotool chooses the
+        keycode and the modifiers a keysym needs itself, and with Debian testing's keymap data it
+        sends F10 as Alt+F10 (F10 is on levels that need Alt as well as on the first)."""
+        xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        code = self.x11.XKeysymToKeycode(self.verbindung, self.x11.XStringToKeysym(name.encode()))
+        if code == 0:
+            raise RuntimeError(f"no keycode for {name}")
+        xtst.XTestFakeKeyEvent(self.verbindung, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.verbindung, code, 0, 0)
+        self.x11.XSync(self.verbindung, 0)
+
 
 class Bild:
     """An RGB screenshot, read through ImageMagick as binary PPM."""
