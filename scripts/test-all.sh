@@ -12,9 +12,8 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/debian-nummer.sh
 . scripts/debian-nummer.sh
 
-# The later releases whose roots the tests run in, in this order. Debian testing (forky) joins
-# once the sources build with its Dear ImGui 1.92.
-RELEASE_WURZELN=(trixie)
+# The later releases whose roots the tests run in, in this order: Debian 13 and Debian testing.
+RELEASE_WURZELN=(trixie forky)
 
 bash scripts/format-check.sh
 # Which packages install-deps.sh chooses on each release, for the releases this machine is not.

@@ -1,24 +1,29 @@
 // The Dear ImGui versions the program builds with, and everything that differs between them,
-// decided here and nowhere else: 1.86 (Debian 12) and 1.90 (Debian 13).
+// decided here and nowhere else: 1.86 (Debian 12), 1.90.1 (Debian 13) and 1.92.2b (Debian
+// testing). With fassung/schriften.h (the fonts) and fassung/texturen.cpp (the OpenGL backend's
+// textures), this target is the only code that asks which version it is built with; the rules the
+// program repeats from ImGui are listed in fassung/uebernommene_regeln.h.
 //
 // Input: from 1.87 on ImGui takes input as events and queues them itself, one change of a key or
 // button per frame; 1.86 reads the state of io.KeysDown, io.MouseDown and io.MousePos as it is
 // when a frame starts, so the platform keeps its own queue there (plattform/eingaben.h). Both
 // reach ImGui through the melde_* functions below.
 //
-// What the next port touches, where the change is known (and with every version, the rules the
-// program repeats from ImGui, listed in fassung/uebernommene_regeln.h):
-// - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: the zoom field's reading of a pasted
-//   decimal comma wraps it (view/seitenleisten.cpp).
+// What changed on the way to 1.92.2b, and where it is met:
+// - 1.91.1: io.GetClipboardTextFn moves to ImGuiPlatformIO: ZwischenablageFilter.
 // - 1.91.4: ImTextureID becomes a 64-bit integer by default: textur_id() and textur_name().
 // - 1.91.4: g.NavDisableHighlight and g.NavDisableMouseHover become g.NavCursorVisible (inverted)
-//   and g.NavHighlightItemUnderNav: the keyboard focus's state set in view/tastatur_fokus.cpp,
-//   view/ueber_dialog.cpp and view/sudokuzelle.cpp.
-// - 1.91.5: io.KeyMap, io.KeysDown and io.NavInputs are gone: only the 1.86 branches here use
-//   them, and the tests' key map (tests/view/kopflos.cpp).
-// - 1.92: fonts are rasterised by the atlas on demand, with textures the renderer creates and
-//   updates itself: the font atlas and its sizes (view/schriften.h), the font texture calls of
-//   the window (plattform/fenster.cpp) and the draw data's textures.
+//   and g.NavHighlightItemUnderNav: fokus_sichtbar() and hover_wartet().
+// - 1.91.5: io.KeyMap, io.KeysDown and io.NavInputs are gone: only the 1.86 branches here use them.
+// - 1.91.9: a menu's window is named "<label>###Menu_00": ERSTES_MENUE_FENSTER (the tests).
+// - 1.92: a menu bar's ids are seeded with "##MenuBar": MENUELEISTEN_ID (the tests).
+// - 1.92: a resizable window's hover margin is style.WindowBorderHoverPadding:
+//   fensterrand_zum_greifen().
+// - 1.92: fonts are rasterised by the atlas on demand, at any size, and glyphs are kept per size
+//   (ImFontBaked): fassung/schriften.h, atlas_glyphen() and hat_glyphe().
+// - 1.92: the renderer makes and updates the textures itself from ImDrawData::Textures, and a
+//   draw command names its texture by an ImTextureRef: IMGUI_TEXTUREN_IM_FRAME,
+//   backend_texturen_nachfuehren(), textur_von(), setze_textur(), textur_festhalten().
 #pragma once
 
 #include <imgui.h>
