@@ -21,6 +21,10 @@
 //   (view/seitenleisten.cpp, the panels' empty zones). 1.92: unchanged (1.35 font sizes).
 // - imgui.cpp, WINDOWS_RESIZE_FROM_EDGES_FEEDBACK_TIMER: how long the pointer rests on a panel's
 //   edge before ImGui highlights it (plattform/imgui_ruhe.cpp). 1.92: unchanged (0.04 s).
+// - imgui.cpp, SetFocusID: the focused item's rectangle is taken from the last item drawn only;
+//   a square that gets the focus before it is drawn has its rectangle set with it
+//   (view/sudokuzelle.cpp, fokus_setzen). 1.92 starts an arrow's move from the rectangle the focus
+//   had when the frame began, so that it must be right by then.
 // - imgui.cpp, EndGroup (new in 1.92): a group ends at its last item's rectangle too, and with no
 //   item of its own that is whatever came before (view/spielfeld.cpp, the board's group).
 // - imgui_draw.cpp, ImFont::GetFontBaked (new in 1.92): a size is rounded to whole points before

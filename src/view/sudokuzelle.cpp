@@ -75,24 +75,48 @@ ImGuiID quadrat_id(int platz)
     return ImGui::GetCurrentWindow()->GetID(platz);
 }
 
+// The keyboard focus on a square that is drawn only from the next frame on, at its place. ImGui
+// takes the focused item's rectangle from the last item drawn (SetFocusID, fassung/
+// uebernommene_regeln.h), and an arrow that comes before the square is drawn moves from that
+// rectangle: from 1.92 on, a move starts where the focus was when the frame began.
+void fokus_setzen(ImGuiWindow& fenster, ImGuiID neu, const ImRect& platz)
+{
+    ImGui::SetFocusID(neu, &fenster);
+    fenster.NavRectRel[fenster.DC.NavLayerCurrent] = ImGui::WindowRectAbsToRel(&fenster, platz);
+}
+
 // A cell that fills or empties trades its widgets for others: the keyboard focus moves to the one
 // that takes the place of the square just activated, so the player goes on from the same cell.
-void fokus_bleibt(ImGuiID neu)
+void fokus_bleibt(ImGuiID neu, const ImRect& platz)
 {
-    ImGui::SetFocusID(neu, ImGui::GetCurrentWindow());
+    fokus_setzen(*ImGui::GetCurrentWindow(), neu, platz);
+}
+
+// Where square j of a cell's candidates lies, or with GROSSES_QUADRAT the filled cell's one square.
+ImRect quadrat_platz(const Malen& malen, ImVec2 ecke, int j)
+{
+    if (j == GROSSES_QUADRAT)
+    {
+        return {ecke, {ecke.x + malen.gross.seite, ecke.y + malen.gross.seite}};
+    }
+    const float u = malen.klein.seite;
+    const auto spalten = static_cast<int>(malen.block_spalten);
+    const ImVec2 min{ecke.x + u * static_cast<float>(j % spalten),
+                     ecke.y + u * static_cast<float>(j / spalten)};
+    return {min, {min.x + u, min.y + u}};
 }
 
 // The same for a cell filled or emptied by something else (solving, loading, a new game) while
 // the focus was on it or is to come back to it: the square that took the place of the one that
 // had it.
-void fokus_uebergeben(ImGuiID neu)
+void fokus_uebergeben(ImGuiID neu, const ImRect& platz)
 {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     ImGuiWindow& fenster = *ImGui::GetCurrentWindow();
     if (g.NavWindow == &fenster)
     {
         const bool sichtbar = fokus_sichtbar();
-        ImGui::SetFocusID(neu, &fenster);
+        fokus_setzen(fenster, neu, platz);
         setze_fokus_sichtbar(sichtbar);
     }
     else
@@ -156,7 +180,7 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
     {
         if (malen.gemerkt_suchen && malen.gemerkt == quadrat_id(GROSSES_QUADRAT))
         {
-            fokus_uebergeben(quadrat_id(0));
+            fokus_uebergeben(quadrat_id(0), quadrat_platz(malen, ecke, 0));
         }
         return zeichne_kandidaten(malen, zeile, spalte, ecke);
     }
@@ -167,7 +191,7 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
         {
             if (malen.gemerkt == quadrat_id(j))
             {
-                fokus_uebergeben(quadrat_id(GROSSES_QUADRAT));
+                fokus_uebergeben(quadrat_id(GROSSES_QUADRAT), quadrat_platz(malen, ecke, GROSSES_QUADRAT));
                 break;
             }
         }
@@ -178,7 +202,8 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
     if (antwort.geklickt)
     {
         malen.brett.spiel.setze_wert(zeile, spalte, 0);
-        fokus_bleibt(quadrat_id(static_cast<int>(wert - 1)));
+        fokus_bleibt(quadrat_id(static_cast<int>(wert - 1)),
+                     quadrat_platz(malen, ecke, static_cast<int>(wert - 1)));
     }
     return antwort;
 }
@@ -224,7 +249,8 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
                 kandidaten = kandidaten_lesen();
                 if (idx != 0)
                 {
-                    fokus_bleibt(quadrat_id(GROSSES_QUADRAT)); // the filled cell's one square
+                    // the filled cell's one square
+                    fokus_bleibt(quadrat_id(GROSSES_QUADRAT), quadrat_platz(malen, ecke, GROSSES_QUADRAT));
                 }
             }
         }
