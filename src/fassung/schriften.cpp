@@ -43,6 +43,9 @@ Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader());
+    // Coverage only, one byte a pixel: the window's font textures are a quarter of RGBA's
+    // (fassung/texturen.cpp uploads them).
+    atlas.TexDesiredFormat = ImTextureFormat_Alpha8;
     atlas.FontLoaderFlags = ImGuiFreeTypeLoaderFlags_LightHinting;
     text_ = schrift_hinzufuegen(atlas, ttf_, TEXTGROESSE, TEXT_ZEICHEN);
     ueberschrift_ = text_;
