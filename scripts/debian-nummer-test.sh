@@ -30,7 +30,7 @@ fall() {
             [[ "$liste" != *" $p "* ]] || { echo "$name: $p is named, but only later releases get it"; falsch=1; }
         done
     else
-        for p in sway grim libwayland-dev libxkbcommon-dev librust-wayland-protocols-wlr-dev \
+        for p in sway grim libwayland-dev libwayland-bin libxkbcommon-dev librust-wayland-protocols-wlr-dev \
             librust-wayland-protocols-misc-dev wayland-protocols; do
             [[ "$liste" == *" $p "* ]] || { echo "$name: $p is missing"; falsch=1; }
         done

@@ -44,15 +44,16 @@ if debian_bis_12; then
     PAKETE+=(debootstrap)
     WAYLAND=()
 else
-    # GLFW 3.4 and later open windows on Wayland too: a headless compositor and its screenshot tool
-    # for the Wayland end-to-end tests, and what a small virtual pointer and keyboard client for
-    # them is built with (the client library, xkbcommon for its keymap, and the protocols' XML
-    # files: the wlr and misc ones, which Debian ships only inside these two Rust crates' sources,
-    # and wayland-protocols).
+    # GLFW 3.4 and later open windows on Wayland too: what the dialogs are bound to the game
+    # window with there (the client library, wayland-scanner and xdg-foreign's XML in
+    # wayland-protocols), a headless compositor and its screenshot tool for the Wayland end-to-end
+    # tests, and what a small virtual pointer and keyboard client for them is built with
+    # (xkbcommon for its keymap, and the protocols' XML files: the wlr and misc ones, which Debian
+    # ships only inside these two Rust crates' sources).
     # A release whose archive lacks one of them (a later release may drop a crate) still gets the
     # others: they are left out below, with a message, where apt does not know them (and as they
     # stay missing, every run there calls apt-get update).
-    WAYLAND=(sway grim libwayland-dev libxkbcommon-dev librust-wayland-protocols-wlr-dev
+    WAYLAND=(sway grim libwayland-dev libwayland-bin libxkbcommon-dev librust-wayland-protocols-wlr-dev
         librust-wayland-protocols-misc-dev wayland-protocols)
 fi
 

@@ -1,16 +1,43 @@
 #include "plattform/desktop_plattform.h"
 
 #include "plattform/glfw_fassung.h"
+#if SUDOKU_WAYLAND
+#include "plattform/wayland_export.h"
+#endif
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include <memory>
+
+namespace
+{
+
+// The game window as the dialogs know it: by its X11 id, or on Wayland by the handle it is
+// exported by, made when the first dialog opens and kept while the platform lives. Built without
+// Wayland (GLFW 3.3), or on a platform that is neither, the dialogs open on their own.
+Spielfenster spielfenster(GLFWwindow* fenster)
+{
+    if (glfw_x11())
+    {
+        return {glfwGetX11Window(fenster), {}};
+    }
+#if SUDOKU_WAYLAND
+    if (glfw_wayland())
+    {
+        auto exportiert = std::make_shared<WaylandExport>(fenster);
+        return {0, [exportiert] { return exportiert->kennung(); }};
+    }
+#endif
+    return {};
+}
+
+} // namespace
+
 // The dialogs block the window's loop while they are open; whatever the player did to the
-// window meanwhile is dropped (Fenster::waehrend_dialog), as a modal dialog promises. They are
-// bound to the game window by its X11 id, none (0) where GLFW runs on another platform.
+// window meanwhile is dropped (Fenster::waehrend_dialog), as a modal dialog promises.
 DesktopPlattform::DesktopPlattform(Fenster& fenster)
-    : fenster_(fenster),
-      dialoge_(glfw_x11() ? glfwGetX11Window(fenster.glfw()) : 0, [&fenster] { fenster.waehrend_dialog(); })
+    : fenster_(fenster), dialoge_(spielfenster(fenster.glfw()), [&fenster] { fenster.waehrend_dialog(); })
 {
 }
 

@@ -2,7 +2,7 @@
 // nowhere else: 3.3 (Debian 12: X11 only) and 3.4 (Debian 13: X11 and Wayland in one library,
 // chosen when GLFW starts).
 //
-// What the next port touches: the platform query and the app id below; 3.4's larger set of
+// What the next port touches: the platform queries and the app id below; 3.4's larger set of
 // standard cursors (glfw_form_fuer in fenster.cpp maps ImGui's cursors to 3.3's six).
 #pragma once
 
@@ -19,6 +19,16 @@ inline bool glfw_x11()
     return glfwGetPlatform() == GLFW_PLATFORM_X11;
 #else
     return true;
+#endif
+}
+
+// Whether the windows are Wayland windows (EGL, xdg-shell). After glfwInit().
+inline bool glfw_wayland()
+{
+#if GLFW_VERSION_MINOR >= 4
+    return glfwGetPlatform() == GLFW_PLATFORM_WAYLAND;
+#else
+    return false;
 #endif
 }
 

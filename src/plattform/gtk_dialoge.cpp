@@ -1,6 +1,7 @@
 #include "plattform/gtk_dialoge.h"
 
 #include <dlfcn.h>
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -62,12 +63,25 @@ namespace
     F(timeout_add, g_timeout_add)                                                                            \
     F(source_remove, g_source_remove)
 
+// Those for a game window on Wayland; without them (a GTK built without Wayland) the dialogs open
+// there on their own.
+#define GTK_WAYLAND_FUNKTIONEN(F)                                                                            \
+    F(set_prgname, g_set_prgname)                                                                            \
+    F(set_application_name, g_set_application_name)                                                          \
+    F(wayland_display_get_type, gdk_wayland_display_get_type)                                                \
+    F(wayland_window_set_transient_for_exported, gdk_wayland_window_set_transient_for_exported)
+
 struct Gtk
 {
 #define GTK_FELD(feld, name) decltype(&::name) feld;
     GTK_FUNKTIONEN(GTK_FELD)
+    GTK_WAYLAND_FUNKTIONEN(GTK_FELD)
 #undef GTK_FELD
+    bool wayland = false; // every one of GTK_WAYLAND_FUNKTIONEN was found
 };
+
+// The title of every dialog.
+constexpr const char* TITEL = "Sudoku";
 
 template <typename Funktion> bool nachschlagen(void* bibliothek, const char* name, Funktion& funktion)
 {
@@ -86,17 +100,20 @@ const Gtk* gtk_laden()
     static Gtk gtk;
     bool alle = true;
 #define GTK_NACHSCHLAGEN(feld, name) alle = alle && nachschlagen(bibliothek, #name, gtk.feld);
+    GTK_WAYLAND_FUNKTIONEN(GTK_NACHSCHLAGEN)
+    gtk.wayland = alle;
+    alle = true;
     GTK_FUNKTIONEN(GTK_NACHSCHLAGEN)
 #undef GTK_NACHSCHLAGEN
     return alle ? &gtk : nullptr;
 }
 
-// Loads and starts GTK on the first call; a failure is not tried again. x11: the game window is
-// an X11 window, and GTK's dialogs are X11 windows too, so that they can be bound to it (in a
-// Wayland session the game may run on XWayland, where GTK would choose Wayland).
-const Gtk* gtk_bereit(bool x11)
+// Loads and starts GTK on the first call; a failure is not tried again. Where the game window is an
+// X11 window, GTK's dialogs are X11 windows too, so that they can be bound to it (in a Wayland
+// session the game may run on XWayland, where GTK would choose Wayland).
+const Gtk* gtk_bereit(const Spielfenster& spielfenster)
 {
-    static const Gtk* const gtk = [x11]() -> const Gtk*
+    static const Gtk* const gtk = [&spielfenster]() -> const Gtk*
     {
         const Gtk* geladen = gtk_laden();
         if (geladen == nullptr)
@@ -108,9 +125,17 @@ const Gtk* gtk_bereit(bool x11)
         // the player's language.
         geladen->disable_setlocale();
         std::setlocale(LC_MESSAGES, "");
-        if (x11)
+        if (spielfenster.x11 != 0)
         {
             geladen->set_allowed_backends("x11");
+        }
+        else if (spielfenster.wayland && geladen->wayland)
+        {
+            // GTK gives its Wayland windows the program's name as app id: the game window's, so
+            // that a dock shows the dialogs with the game. The file chooser is titled with the
+            // application's name, which would be that id too.
+            geladen->set_prgname(SUDOKU_APP_ID);
+            geladen->set_application_name(TITEL);
         }
         if (geladen->init_check(nullptr, nullptr) == FALSE)
         {
@@ -141,29 +166,47 @@ template <typename Ziel, typename Quelle> Ziel* als(Quelle* objekt)
 }
 
 // While it lives, every top-level window GTK creates without a parent of its own (the file
-// chooser's dialog, the question) is made transient for the game window, which GTK knows only as
-// a foreign X11 window: the window manager keeps the dialog above the game and with it, and the
-// dialog's modal hint then blocks the game window. The dialog is caught as it is realized, before
-// it is mapped, so it never shows unbound. GtkFileChooserNative builds its dialog inside
-// gtk_native_dialog_run and takes only a GtkWindow as parent, which the GLFW window is not.
-// Where the desktop portal shows the file chooser, no GTK window is made and the portal places it.
+// chooser's dialog, the question) is made a child of the game window, which GTK knows only as a
+// foreign window: on X11 by its id, made transient for it, so that the window manager keeps the
+// dialog above the game and with it, and the dialog's modal hint then blocks the game window; on
+// Wayland by the handle the game window is exported by, imported through xdg-foreign, so that the
+// compositor places the dialog over the game (sway floats it there instead of tiling it beside).
+// The dialog is caught as it is realized, before it is mapped, so it never shows unbound.
+// GtkFileChooserNative builds its dialog inside gtk_native_dialog_run and takes only a GtkWindow
+// as parent, which the GLFW window is not. Where the desktop portal shows the file chooser, no
+// GTK window is made and the portal places it.
 class AmSpielfenster
 {
   public:
-    AmSpielfenster(const Gtk& gtk, unsigned long x11_fenster) : gtk_(gtk)
+    AmSpielfenster(const Gtk& gtk, const Spielfenster& spielfenster) : gtk_(gtk)
     {
         GdkDisplay* anzeige = gtk.display_get_default();
-        const bool x11 =
-            anzeige != nullptr && gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(anzeige),
-                                                               gtk.x11_display_get_type()) != FALSE;
-        if (x11_fenster == 0 || !x11)
+        const auto ist = [&gtk, anzeige](GType art)
         {
-            return; // no X11 window to bind to (Wayland): the dialog opens on its own
+            return anzeige != nullptr &&
+                   gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(anzeige), art) != FALSE;
+        };
+        if (spielfenster.x11 != 0 && ist(gtk.x11_display_get_type()))
+        {
+            x11_eltern_ = gtk.x11_window_foreign_new_for_display(anzeige, spielfenster.x11);
+            if (x11_eltern_ == nullptr)
+            {
+                return;
+            }
         }
-        eltern_ = gtk.x11_window_foreign_new_for_display(anzeige, x11_fenster);
-        if (eltern_ == nullptr)
+        else if (spielfenster.wayland && gtk.wayland && ist(gtk.wayland_display_get_type()))
         {
-            return;
+            // Without xdg-foreign there is no handle, and GTK is not asked to import one (it would
+            // warn that it cannot).
+            wayland_eltern_ = spielfenster.wayland();
+            if (wayland_eltern_.empty())
+            {
+                return;
+            }
+        }
+        else
+        {
+            return; // the dialog opens on its own
         }
         signal_ = gtk.signal_lookup("realize", gtk.widget_get_type());
         haken_ = gtk.signal_add_emission_hook(signal_, 0, &AmSpielfenster::realisiert, this, nullptr);
@@ -174,9 +217,9 @@ class AmSpielfenster
         {
             gtk_.signal_remove_emission_hook(signal_, haken_);
         }
-        if (eltern_ != nullptr)
+        if (x11_eltern_ != nullptr)
         {
-            gtk_.object_unref(eltern_);
+            gtk_.object_unref(x11_eltern_);
         }
     }
     AmSpielfenster(const AmSpielfenster&) = delete;
@@ -201,16 +244,24 @@ class AmSpielfenster
         if (gtk.window_get_window_type(fenster) == GTK_WINDOW_TOPLEVEL &&
             gtk.window_get_transient_for(fenster) == nullptr)
         {
-            if (GdkWindow* gdk_fenster = gtk.widget_get_window(reinterpret_cast<GtkWidget*>(fenster)))
+            GdkWindow* gdk_fenster = gtk.widget_get_window(reinterpret_cast<GtkWidget*>(fenster));
+            if (gdk_fenster != nullptr && selbst.x11_eltern_ != nullptr)
             {
-                gtk.window_set_transient_for(gdk_fenster, selbst.eltern_);
+                gtk.window_set_transient_for(gdk_fenster, selbst.x11_eltern_);
+            }
+            else if (gdk_fenster != nullptr)
+            {
+                // GTK only reads the handle.
+                gtk.wayland_window_set_transient_for_exported(
+                    gdk_fenster, const_cast<char*>(selbst.wayland_eltern_.c_str()));
             }
         }
         return TRUE; // stays connected until the dialog is over
     }
 
     const Gtk& gtk_;
-    GdkWindow* eltern_ = nullptr;
+    GdkWindow* x11_eltern_ = nullptr;
+    std::string wayland_eltern_; // set where x11_eltern_ is not
     guint signal_ = 0;
     gulong haken_ = 0;
 };
@@ -260,18 +311,18 @@ void beantwortet(const std::function<void()>& nebenher)
     }
 }
 
-std::optional<std::filesystem::path> datei_waehlen(unsigned long eltern,
+std::optional<std::filesystem::path> datei_waehlen(const Spielfenster& spielfenster,
                                                    const std::function<void()>& nebenher,
                                                    GtkFileChooserAction aktion,
                                                    const DateiDialogEinstellungen& dialog)
 {
-    const Gtk* geladen = gtk_bereit(eltern != 0);
+    const Gtk* geladen = gtk_bereit(spielfenster);
     if (geladen == nullptr)
     {
         return std::nullopt;
     }
     const Gtk& gtk = *geladen;
-    const AmSpielfenster gebunden(gtk, eltern);
+    const AmSpielfenster gebunden(gtk, spielfenster);
     const Nebenher laufend(gtk, nebenher);
     GtkFileChooserNative* waehler = gtk.file_chooser_native_new(nullptr, nullptr, aktion, nullptr, nullptr);
     gtk.native_dialog_set_modal(als<GtkNativeDialog>(waehler), TRUE);
@@ -334,19 +385,19 @@ struct Knopf
 };
 
 // A message dialog titled "Sudoku"; its answer, GTK_RESPONSE_NONE without GTK. vorgabe answers Return.
-gint nachricht(unsigned long eltern, const std::function<void()>& nebenher, GtkMessageType art,
+gint nachricht(const Spielfenster& spielfenster, const std::function<void()>& nebenher, GtkMessageType art,
                const std::string& text, std::initializer_list<Knopf> knoepfe, gint vorgabe)
 {
-    const Gtk* gtk = gtk_bereit(eltern != 0);
+    const Gtk* gtk = gtk_bereit(spielfenster);
     if (gtk == nullptr)
     {
         return GTK_RESPONSE_NONE;
     }
-    const AmSpielfenster gebunden(*gtk, eltern);
+    const AmSpielfenster gebunden(*gtk, spielfenster);
     const Nebenher laufend(*gtk, nebenher);
     GtkWidget* dialog =
         gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, art, GTK_BUTTONS_NONE, "%s", text.c_str());
-    gtk->window_set_title(als<GtkWindow>(dialog), "Sudoku");
+    gtk->window_set_title(als<GtkWindow>(dialog), TITEL);
     for (const Knopf& knopf : knoepfe)
     {
         gtk->dialog_add_button(als<GtkDialog>(dialog), knopf.text, knopf.antwort);
@@ -363,23 +414,24 @@ gint nachricht(unsigned long eltern, const std::function<void()>& nebenher, GtkM
 
 std::optional<std::filesystem::path> GtkDialoge::oeffnen(const DateiDialogEinstellungen& dialog)
 {
-    return datei_waehlen(eltern_, nebenher_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
+    return datei_waehlen(spielfenster_, nebenher_, GTK_FILE_CHOOSER_ACTION_OPEN, dialog);
 }
 
 std::optional<std::filesystem::path> GtkDialoge::speichern(const DateiDialogEinstellungen& dialog)
 {
-    return datei_waehlen(eltern_, nebenher_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
+    return datei_waehlen(spielfenster_, nebenher_, GTK_FILE_CHOOSER_ACTION_SAVE, dialog);
 }
 
 bool GtkDialoge::frage_ja_nein(const std::string& frage)
 {
     // Return alone must not replace anything.
-    return nachricht(eltern_, nebenher_, GTK_MESSAGE_QUESTION, frage,
+    return nachricht(spielfenster_, nebenher_, GTK_MESSAGE_QUESTION, frage,
                      {{"_Nein", GTK_RESPONSE_NO}, {"_Ja", GTK_RESPONSE_YES}},
                      GTK_RESPONSE_NO) == GTK_RESPONSE_YES;
 }
 
 void GtkDialoge::meldung(const std::string& text)
 {
-    nachricht(eltern_, nebenher_, GTK_MESSAGE_WARNING, text, {{"_OK", GTK_RESPONSE_OK}}, GTK_RESPONSE_OK);
+    nachricht(spielfenster_, nebenher_, GTK_MESSAGE_WARNING, text, {{"_OK", GTK_RESPONSE_OK}},
+              GTK_RESPONSE_OK);
 }
