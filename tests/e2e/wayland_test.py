@@ -1,7 +1,8 @@
 """End-to-end tests of the real program on a headless Wayland compositor (sway): its window and
 app id, the board in the output's physical pixels, a click and a fast run of keys through one
-virtual pointer and keyboard, closing from the compositor, and the same board pixel for pixel as
-on an X server at the same scale.
+virtual pointer and keyboard, closing from the compositor, the same board pixel for pixel as on an
+X server at the same scale, and the GTK dialogs as children of the game window (through
+xdg-foreign) and, on a compositor without it, on their own.
 
     python3 wayland_test.py --programm build/sudoku --eingabe build/tests/e2e/wayland_eingabe \\
         --bilder build/e2e-bilder [unittest arguments]
@@ -12,17 +13,22 @@ status 77.
 """
 
 import argparse
+import contextlib
+import json
 import math
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dialog_test import spielstand_text  # noqa: E402
 from fenster_test import HOVERBLAU, HOVERGRAU, SCHWARZ, Brett  # noqa: E402
-from wayland_umgebung import Eingabe, Sway  # noqa: E402
+from wayland_umgebung import Eingabe, OhneGlobale, Sway  # noqa: E402
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
                         aufraeumen_bei_sigterm, dunkel, ordner_fuer)
 
@@ -310,6 +316,272 @@ class ZurueckkommenTest(unittest.TestCase):
                 self.assertEqual(innen(ende, brett, 0, spalte), leer, spalte)
             sway.swaymsg(f"[pid={programm.prozess.pid}] kill")
             self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+
+def alle_zellen(bild, brett):
+    """Every cell's pixels without a focus mark, row by row: what the board shows."""
+    return [innen(bild, brett, zeile, spalte) for zeile in range(9) for spalte in range(9)]
+
+
+def rechteck(knoten):
+    """A node's rectangle in sway's tree, in points: (x, y, width, height)."""
+    r = knoten["rect"]
+    return r["x"], r["y"], r["width"], r["height"]
+
+
+def warte_auf_datei(pfad, inhalt):
+    """What the file holds once it holds inhalt (bytes), or at the end of the wait; None if it is
+    not there."""
+    ende = time.monotonic() + WARTEZEIT
+    while True:
+        gelesen = None
+        if os.path.isfile(pfad):
+            with open(pfad, "rb") as datei:
+                gelesen = datei.read()
+        if gelesen == inhalt or time.monotonic() > ende:
+            return gelesen
+        time.sleep(0.1)
+
+
+def lage(fenster):
+    """The windows of a process as a failure message shows them."""
+    return [(k["id"], k["app_id"], k["name"], "floating" if f else "tiled", rechteck(k)) for k, f in fenster]
+
+
+class Dialoge:
+    """The program's GTK dialogs on sway, opened from the menu "Datei" by the keyboard. The game
+    window and a dialog carry the same pid (pid: the one sway gives them); the game window is told
+    by its node's id in sway's tree. Each dialog leaves sway's tree as it was while the dialog
+    showed (NAME-baum.json) and a screenshot (NAME.png) in the test's folder."""
+
+    def __init__(self, test, sway, eingabe, programm, ablauf, pid):
+        self.test = test
+        self.sway = sway
+        self.eingabe = eingabe
+        self.programm = programm
+        self.ablauf = ablauf
+        self.pid = pid
+        self.spiel = self.warte_auf_spiel()["id"]
+
+    def warte_auf_spiel(self):
+        """The game window's node once it is tiled over the whole output."""
+        return self.sway.warte_auf_fenster(self.programm, self.sway.ausgabe_in_punkten(), pid=self.pid)
+
+    def punkte_zu_pixeln(self, knoten):
+        x, y, b, h = rechteck(knoten)
+        s = self.ablauf.s
+        return round(x * s), round(y * s), round((x + b) * s), round((y + h) * s)
+
+    def menuepunkt(self, runter, name):
+        """F10 opens "Datei" with the focus on its first item; runter times Down and Return choose
+        an item (2: "Datei öffnen…", 3: "Speichern unter…")."""
+        s = self.ablauf.s
+        streifen = (0, round(22 * s), round(120 * s), round(90 * s))  # below the menu bar's "Datei"
+        vorher = self.sway.bildschirmfoto(os.path.join(self.ablauf.ordner, f"{name}-vor-menue.png"))
+        self.eingabe.tasten("F10")
+        self.ablauf.bild(f"{name}-menue.png", lambda b: b.rechteck(*streifen) != vorher.rechteck(*streifen),
+                         'F10 did not open the menu "Datei"')
+        self.eingabe.tasten(*["Down"] * runter, "Return")
+
+    def fenster(self):
+        """The program's windows now: (the game's node and floating flag, [(dialog, floating)])."""
+        baum = self.sway.swaymsg("-t", "get_tree")
+        fenster = self.sway.fenster_des_prozesses(self.pid, baum)
+        spiel = [(k, f) for k, f in fenster if k["id"] == self.spiel]
+        self.test.assertEqual(len(spiel), 1, f"the game window is gone: {lage(fenster)}")
+        return baum, fenster, spiel[0], [(k, f) for k, f in fenster if k["id"] != self.spiel]
+
+    def naechster(self, name):
+        """The one dialog, once sway shows it with the keyboard focus and GTK has drawn it whole:
+        (its node, floating, the game's node, the game floating)."""
+        ende = time.monotonic() + WARTEZEIT
+        while True:
+            self.test.assertIsNone(self.programm.prozess.poll(), self.programm.stderr())
+            baum, fenster, spiel, dialoge = self.fenster()
+            if len(dialoge) == 1 and dialoge[0][0].get("visible") and dialoge[0][0].get("focused"):
+                break
+            if time.monotonic() > ende:
+                self.test.fail(f"{name}: no dialog with the keyboard focus: {lage(fenster)}")
+            time.sleep(0.05)
+        with open(os.path.join(self.ablauf.ordner, f"{name}-baum.json"), "w") as datei:
+            json.dump(baum, datei, indent=1)
+        dialog, schwebend = dialoge[0]
+        self.ruhig(self.punkte_zu_pixeln(dialog), name, "the dialog was not drawn, or kept changing")
+        return dialog, schwebend, spiel[0], spiel[1]
+
+    def ruhig(self, bereich, name, was, vorher=None):
+        """Waits until bereich (in pixels) is drawn (not of one colour), differs from vorher if
+        given, and has stopped changing: keys sent while GTK still sets a dialog up can get lost,
+        and a window that is still taking its size may yet take the pointer's coming in anew."""
+        letztes = [None]
+
+        def fertig(bild):
+            jetzt = bild.rechteck(*bereich)
+            gleich = jetzt == letztes[0] and jetzt != jetzt[:3] * (len(jetzt) // 3) and jetzt != vorher
+            letztes[0] = jetzt
+            return gleich
+
+        return self.ablauf.bild(f"{name}.png", fertig, f"{name}: {was}")
+
+    def zu(self, dialog, grund):
+        """Waits until the dialog has left sway's tree."""
+        ende = time.monotonic() + WARTEZEIT
+        while any(k["id"] == dialog["id"] for k, _ in self.fenster()[3]):
+            if time.monotonic() > ende:
+                self.sway.bildschirmfoto(os.path.join(self.ablauf.ordner, "dialog-blieb-offen.png"))
+                self.test.fail(f"the dialog did not close: {grund}")
+            time.sleep(0.05)
+
+    def tippen(self, dialog, name, *tasten):
+        """Keys typed into the dialog, then Return once the dialog shows them."""
+        vorher = self.ablauf.server.bildschirmfoto(os.path.join(self.ablauf.ordner, f"{name}-vor.png"))
+        self.eingabe.tasten(*tasten)
+        bereich = self.punkte_zu_pixeln(dialog)
+        self.ruhig(bereich, f"{name}-getippt", "the dialog did not show the keys", vorher.rechteck(*bereich))
+        self.eingabe.tasten("Return")
+
+
+class DialogTestHilfen:
+    """What the dialog tests do: the program started on sway with a working folder of its own (the
+    file chooser starts there), the board with a 5 in cell (0, 0), and the checks of a dialog and
+    of the game after it."""
+
+    def starten(self, stapel, ordner, verborgen=()):
+        """The program on a sway of its own at scale 2, connected through OhneGlobale where globals
+        are to be hidden from it (verborgen); screenshots go to ordner. Returns (sway, the input,
+        the program, Ablauf, Dialoge, board, its cells, the empty cell's pixels)."""
+        self.arbeit = tempfile.mkdtemp(prefix="sudoku-wl-arbeit-")
+        self.addCleanup(shutil.rmtree, self.arbeit, ignore_errors=True)
+        sway = stapel.enter_context(Sway(2560, 1800, 2))
+        eingabe = stapel.enter_context(Eingabe(EINGABE, sway))
+        umgebung, pid = sway.umgebung(), None
+        if verborgen:
+            ohne = stapel.enter_context(OhneGlobale(sway, verborgen))
+            umgebung, pid = ohne.umgebung(), ohne.pid
+        programm = stapel.enter_context(Programm([PROGRAMM], umgebung, self.arbeit))
+        ablauf = Ablauf(sway, eingabe, 2, ordner)
+        dialoge = Dialoge(self, sway, eingabe, programm, ablauf, programm.prozess.pid if pid is None else pid)
+        _, brett, leer = ablauf.start()
+        eingabe.klicken(*ablauf.quadrat(brett, 0, 0, 5))
+        eingabe.zeiger_nach(*ablauf.abseits)
+        vorher = ablauf.bild("2-fuenf.png", lambda b: ohne_hover(b) and innen(b, brett, 0, 0) != leer,
+                             "the click did not enter the 5 into cell (0, 0)")
+        return sway, eingabe, programm, ablauf, dialoge, brett, alle_zellen(vorher, brett), leer
+
+    def dialog_pruefen(self, dialoge, name, klein, ueber_dem_spiel=True):
+        """The next dialog, checked: the question or message (klein) or the file chooser, with the
+        game's app id; floating over the game window, which is tiled at the output's size, or where
+        the program was given no way to make it a child (ueber_dem_spiel False), tiled beside it."""
+        dialog, schwebend, spiel, spiel_schwebend = dialoge.naechster(name)
+        fenster = lage(dialoge.fenster()[1])
+        x, y, b, h = rechteck(dialog)
+        self.assertEqual(h < 300, klein, f"{name}: expected {'a question' if klein else 'the file chooser'}: {fenster}")
+        if ueber_dem_spiel:
+            self.assertTrue(schwebend, f"{name}: the dialog is tiled beside the game, not floating over it: {fenster}")
+            self.assertFalse(spiel_schwebend, fenster)
+            self.assertEqual(rechteck(spiel), (0, 0, *dialoge.sway.ausgabe_in_punkten()),
+                             f"{name}: the game window did not keep its size: {fenster}")
+            self.assertTrue(0 <= x and 0 <= y and x + b <= rechteck(spiel)[2] and y + h <= rechteck(spiel)[3],
+                            f"{name}: the dialog is not over the game window: {fenster}")
+        else:
+            self.assertFalse(schwebend, f"{name}: the dialog floats, though xdg-foreign was hidden: {fenster}")
+        self.assertEqual(dialog["app_id"], APP_ID, f"{name}: the dialog's app id is not the game's: {fenster}")
+        return dialog
+
+    def wie_vorher_und_klick(self, dialoge, eingabe, ablauf, brett, zellen, leer, name):
+        """After a dialog: the game window tiled over the whole output, the board as before, and
+        the next click enters the 8 of cell (0, 2). The cell the keyboard's focus went back to is
+        drawn as if under the pointer until the pointer moves: it is moved first, once the window
+        has its size and shows it (where the dialog was tiled beside it, sway has the pointer come
+        into it anew, and GLFW knows where it is only after its next motion: Ablauf.zeigen)."""
+        spiel = dialoge.warte_auf_spiel()
+        dialoge.ruhig(dialoge.punkte_zu_pixeln(spiel), f"{name}-ruhig", "the game window kept changing")
+        ablauf.zeigen(ablauf.abseits_2)
+        ablauf.bild(f"{name}-danach.png", lambda b: alle_zellen(b, brett) == zellen,
+                    f"{name}: the board is not as it was before the dialog")
+        eingabe.klicken(*ablauf.quadrat(brett, 0, 2, 8))
+        eingabe.zeiger_nach(*ablauf.abseits)
+        ablauf.bild(f"{name}-klick.png", lambda b: ohne_hover(b) and innen(b, brett, 0, 2) != leer,
+                    f"{name}: the click after the dialog did not enter the 8 into cell (0, 2)")
+
+    def beenden(self, dialoge, programm):
+        """Closed from sway; the program says nothing about the dialogs on its error stream (GLib's
+        warnings and criticals, xdg-foreign)."""
+        dialoge.sway.swaymsg(f"[pid={dialoge.pid}] kill")
+        self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+        self.assertNotRegex(programm.stderr(), r"(?i)xdg.foreign|-(WARNING|CRITICAL) \*\*")
+
+
+class DialogeTest(DialogTestHilfen, unittest.TestCase):
+    """The GTK dialogs belong to the game window on Wayland, as on X11: sway floats each of them
+    over the game, which keeps its size (a dialog without a parent is tiled beside it and the game
+    shrinks to half the output), and each carries the game's app id. "Datei öffnen…" is cancelled
+    with Escape, "Speichern unter…" saves under a typed name; saving under it again asks the
+    question, whose "Nein" brings the file chooser back. After each the board is as it was and
+    the next click acts."""
+
+    def test_dialoge_ueber_dem_spiel(self):
+        with contextlib.ExitStack() as stapel:
+            sway, eingabe, programm, ablauf, dialoge, brett, zellen, leer = self.starten(
+                stapel, ordner_fuer(self, BILDER))
+
+            dialoge.menuepunkt(2, "3-oeffnen")
+            dialog = self.dialog_pruefen(dialoge, "3-oeffnen", klein=False)
+            eingabe.tasten("Escape")
+            dialoge.zu(dialog, "Escape did not cancel it")
+            self.wie_vorher_und_klick(dialoge, eingabe, ablauf, brett, zellen, leer, "4-nach-oeffnen")
+
+            dialoge.menuepunkt(3, "5-speichern")
+            dialog = self.dialog_pruefen(dialoge, "5-speichern", klein=False)
+            dialoge.tippen(dialog, "5-speichern", "s", "p", "i", "e", "l")
+            dialoge.zu(dialog, "the name was not taken")
+            werte = [[{(0, 0): 5, (0, 2): 8}.get((z, sp), 0) for sp in range(9)] for z in range(9)]
+            erwartet = spielstand_text("3x3", werte).encode()
+            self.assertEqual(warte_auf_datei(os.path.join(self.arbeit, "spiel.pzlx"), erwartet), erwartet)
+
+            dialoge.menuepunkt(3, "6-speichern-noch-einmal")
+            dialog = self.dialog_pruefen(dialoge, "6-speichern-noch-einmal", klein=False)
+            dialoge.tippen(dialog, "6-speichern-noch-einmal", "s", "p", "i", "e", "l")
+            dialoge.zu(dialog, "the name was not taken")
+            frage = self.dialog_pruefen(dialoge, "7-frage", klein=True)
+            eingabe.tasten("Return")  # "Nein", the question's default
+            dialoge.zu(frage, "Return did not answer it")
+            dialog = self.dialog_pruefen(dialoge, "8-zurueck", klein=False)
+            eingabe.tasten("Escape")
+            dialoge.zu(dialog, "Escape did not cancel it")
+            self.assertEqual([k["id"] for k, _ in sway.fenster_des_prozesses(dialoge.pid)], [dialoge.spiel])
+            self.beenden(dialoge, programm)
+
+
+class XdgForeignFassungenTest(DialogTestHilfen, unittest.TestCase):
+    """The file chooser on compositors that offer one version of xdg-foreign only, or none
+    (OhneGlobale hides the rest of sway's): with either version it floats over the game window,
+    which is exported in the version GTK imports with; without, it opens on its own, as before the
+    game window could be its parent (sway tiles it beside the game). Either way it works: Escape
+    cancels "Datei öffnen…", the board is as it was, the next click acts, and nothing is said
+    about it."""
+
+    FAELLE = [
+        # name, the globals hidden, the dialog over the game window
+        ("nur-v1", ("zxdg_exporter_v2", "zxdg_importer_v2"), True),
+        ("nur-v2", ("zxdg_exporter_v1", "zxdg_importer_v1"), True),
+        ("ohne", ("zxdg_exporter_v1", "zxdg_importer_v1", "zxdg_exporter_v2", "zxdg_importer_v2"), False),
+    ]
+
+    def test_oeffnen_und_abbrechen(self):
+        bilder = ordner_fuer(self, BILDER)
+        for name, verborgen, ueber_dem_spiel in self.FAELLE:
+            with self.subTest(name), contextlib.ExitStack() as stapel:
+                ordner = os.path.join(bilder, name)
+                os.makedirs(ordner)
+                sway, eingabe, programm, ablauf, dialoge, brett, zellen, leer = self.starten(
+                    stapel, ordner, verborgen)
+                dialoge.menuepunkt(2, "3-oeffnen")
+                dialog = self.dialog_pruefen(dialoge, "3-oeffnen", klein=False, ueber_dem_spiel=ueber_dem_spiel)
+                eingabe.tasten("Escape")
+                dialoge.zu(dialog, "Escape did not cancel it")
+                self.wie_vorher_und_klick(dialoge, eingabe, ablauf, brett, zellen, leer, "4-nach-oeffnen")
+                self.beenden(dialoge, programm)
 
 
 def unterschied(a, b, bereich, pfad):

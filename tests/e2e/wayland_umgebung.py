@@ -4,9 +4,10 @@ through it.
 Sway starts on a headless output of a given size and scale, in a runtime folder of its own (mode
 0700) with a home of its own; nothing of the desktop the tests run from reaches it or the
 programs started on it. Eingabe runs tests/e2e/wayland_eingabe.c, which keeps one virtual pointer
-and one virtual keyboard on sway's seat for the whole test. Screenshots come from grim, in the
-output's physical pixels, and are read with x_umgebung's Bild. Everything started here is stopped
-again, also when a test fails.
+and one virtual keyboard on sway's seat for the whole test. OhneGlobale is a second socket of the
+compositor for a program that is to run as on one without some of its protocols. Screenshots come
+from grim, in the output's physical pixels, and are read with x_umgebung's Bild. Everything
+started here is stopped again, also when a test fails.
 """
 
 import json
@@ -15,8 +16,10 @@ import re
 import selectors
 import shutil
 import socket
+import struct
 import subprocess
 import tempfile
+import threading
 import time
 
 from x_umgebung import WARTEZEIT, Bild, Bildschirm, _stirbt_mit_eltern, umgebung_ohne_anzeige
@@ -146,27 +149,36 @@ class Sway(Bildschirm):
             raise RuntimeError(f"swaymsg {' '.join(argumente)}: {ergebnis.stdout.strip()} {ergebnis.stderr.strip()}")
         return json.loads(ergebnis.stdout)
 
-    def fenster_von(self, pid):
-        """The node of sway's tree that is the window of the process pid, or None."""
-        offen = [self.swaymsg("-t", "get_tree")]
+    def fenster_des_prozesses(self, pid, baum=None):
+        """The windows of the process pid as (node, floating) in sway's tree (baum, or the tree as
+        it is now): floating windows are those a workspace keeps over its tiled ones."""
+        fenster = []
+        offen = [(baum if baum is not None else self.swaymsg("-t", "get_tree"), False)]
         while offen:
-            knoten = offen.pop()
+            knoten, schwebend = offen.pop()
             if knoten.get("pid") == pid and knoten.get("type") in ("con", "floating_con"):
-                return knoten
-            offen.extend(knoten.get("nodes", []))
-            offen.extend(knoten.get("floating_nodes", []))
-        return None
+                fenster.append((knoten, schwebend))
+            offen.extend((k, schwebend) for k in knoten.get("nodes", []))
+            offen.extend((k, True) for k in knoten.get("floating_nodes", []))
+        return fenster
 
-    def warte_auf_fenster(self, programm, groesse=None, wartezeit=WARTEZEIT):
+    def fenster_von(self, pid):
+        """The node of sway's tree that is the window of the process pid (of a process with one
+        window), or None."""
+        fenster = self.fenster_des_prozesses(pid)
+        return fenster[0][0] if fenster else None
+
+    def warte_auf_fenster(self, programm, groesse=None, wartezeit=WARTEZEIT, pid=None):
         """The node of the program's window once sway shows it, and with groesse (width, height in
         points) once it has that size: a window first shows at the size it asked for, and is
-        tiled a moment later. A failure names the last node seen."""
+        tiled a moment later. pid: the one sway gives the program's windows, where that is not the
+        program's own (OhneGlobale). A failure names the last node seen."""
         ende = time.monotonic() + wartezeit
         knoten = None
         while time.monotonic() < ende:
             if programm.prozess.poll() is not None:
                 raise RuntimeError(f"program ended with {programm.prozess.returncode}: {programm.stderr()}")
-            knoten = self.fenster_von(programm.prozess.pid)
+            knoten = self.fenster_von(programm.prozess.pid if pid is None else pid)
             if (knoten is not None and knoten.get("visible")
                     and (groesse is None or (knoten["rect"]["width"], knoten["rect"]["height"]) == tuple(groesse))):
                 return knoten
@@ -242,3 +254,121 @@ class Eingabe:
     def tasten(self, *namen):
         """The keys pressed and released in this order, all sent at once."""
         self._befehl("tasten " + " ".join(namen))
+
+
+class OhneGlobale:
+    """A socket beside sway's own that hides some of sway's globals, named by their interface,
+    from the clients that connect through it: a program started with umgebung() runs as on a
+    compositor without those protocols. Everything else passes unchanged both ways, file
+    descriptors with the bytes they came with. One thread forwards for every client. Sway takes a
+    client's pid from its socket: the windows of the clients that connect here carry this
+    process's pid (pid)."""
+
+    def __init__(self, sway, schnittstellen):
+        self.sway = sway
+        self.verborgen = {name.encode() for name in schnittstellen}
+        self.anzeige = "wayland-gefiltert"
+        self.lauscher = None
+        self.auswahl = selectors.DefaultSelector()
+        self.wecker = None
+        self.faden = None
+        self.pid = os.getpid()
+
+    def __enter__(self):
+        self.lauscher = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.lauscher.bind(os.path.join(self.sway.laufzeit, self.anzeige))
+        self.lauscher.listen()
+        self.auswahl.register(self.lauscher, selectors.EVENT_READ)
+        self.wecker = socket.socketpair()
+        self.auswahl.register(self.wecker[0], selectors.EVENT_READ)
+        self.faden = threading.Thread(target=self._weiterleiten, daemon=True)
+        self.faden.start()
+        return self
+
+    def __exit__(self, *_):
+        self.wecker[1].send(b"x")
+        self.faden.join(timeout=5)
+        for schluessel in list(self.auswahl.get_map().values()):
+            schluessel.fileobj.close()
+        self.auswahl.close()
+        self.wecker[1].close()
+
+    def umgebung(self):
+        env = self.sway.umgebung()
+        env["WAYLAND_DISPLAY"] = self.anzeige
+        return env
+
+    def _weiterleiten(self):
+        while True:
+            for schluessel, _ in self.auswahl.select():
+                if schluessel.fileobj is self.wecker[0]:
+                    return
+                if schluessel.fileobj is self.lauscher:
+                    klient, _ = self.lauscher.accept()
+                    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                    server.connect(os.path.join(self.sway.laufzeit, self.sway.anzeige))
+                    verbindung = _GefilterteVerbindung(klient, server, self.verborgen)
+                    self.auswahl.register(klient, selectors.EVENT_READ, verbindung)
+                    self.auswahl.register(server, selectors.EVENT_READ, verbindung)
+                elif not schluessel.data.offen:
+                    continue  # closed with the other end, earlier in this round
+                elif not schluessel.data.weiter(schluessel.fileobj):
+                    schluessel.data.offen = False
+                    for ende in (schluessel.data.klient, schluessel.data.server):
+                        self.auswahl.unregister(ende)
+                        ende.close()
+
+
+class _GefilterteVerbindung:
+    """One client's connection through OhneGlobale. Wayland's wire format: each message is the
+    object's id and a word holding the message's size (high 16 bits) and opcode (low 16 bits), in
+    the machine's byte order, then its arguments."""
+
+    def __init__(self, klient, server, verborgen):
+        self.klient = klient
+        self.server = server
+        self.verborgen = verborgen
+        self.registries = set()  # the ids of the client's wl_registry objects
+        self.rest = {klient: b"", server: b""}  # the start of a message not yet complete
+        self.fds = {klient: [], server: []}  # received, not yet passed on
+        self.offen = True
+
+    def weiter(self, von):
+        """Passes on what von has sent, whole messages only; False once either end is closed."""
+        nach = self.server if von is self.klient else self.klient
+        try:
+            daten, fds, _, _ = socket.recv_fds(von, 1 << 16, 64)
+        except OSError:
+            return False
+        self.fds[von].extend(fds)
+        if not daten:
+            return False
+        puffer = self.rest[von] + daten
+        heraus = []
+        while len(puffer) >= 8:
+            objekt, wort = struct.unpack_from("=II", puffer)
+            groesse, opcode = wort >> 16, wort & 0xFFFF
+            if len(puffer) < groesse or groesse < 8:
+                break
+            nachricht, puffer = puffer[:groesse], puffer[groesse:]
+            if von is self.klient and objekt == 1 and opcode == 1:  # wl_display.get_registry(new id)
+                self.registries.add(struct.unpack_from("=I", nachricht, 8)[0])
+            if von is self.server and objekt in self.registries and opcode == 0:
+                # wl_registry.global(name, interface as a string with its length and NUL, version)
+                laenge = struct.unpack_from("=I", nachricht, 12)[0]
+                if nachricht[16:16 + laenge - 1] in self.verborgen:
+                    continue
+            heraus.append(nachricht)
+        self.rest[von] = puffer
+        heraus = b"".join(heraus)
+        if heraus:
+            try:
+                gesendet = socket.send_fds(nach, [heraus], self.fds[von])
+                nach.sendall(heraus[gesendet:])
+            except OSError:
+                return False
+            finally:
+                for fd in self.fds[von]:
+                    os.close(fd)
+                self.fds[von] = []
+        return True
