@@ -16,8 +16,10 @@ namespace
 // none appears only in GTK's dialogs), and ImGui sizes a font's lookup tables by its highest
 // character, 0.4 MB a font for U+FFFD.
 constexpr ImWchar TEXT_ZEICHEN[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2716, 0x2716, 0};
+#if IMGUI_VERSION_NUM < 19200
 // The space and the 16 symbols "1".."9", "A".."G".
 constexpr ImWchar SYMBOL_ZEICHEN[] = {0x0020, 0x0020, 0x0031, 0x0039, 0x0041, 0x0047, 0};
+#endif
 
 ImFont* schrift_hinzufuegen(ImFontAtlas& atlas, std::span<const unsigned char> ttf, float pixel,
                             const ImWchar* zeichen)
@@ -38,8 +40,10 @@ Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
     : ttf_(ttf), skalierung_(skalierung)
 {
 #if IMGUI_VERSION_NUM >= 19200
-    // One font for the texts and one for the symbols; ImGui rasterises each size a frame asks for,
-    // at the framebuffer's pixels per point, as the frame is built. Nothing is built here.
+    // One font for texts, headings and symbols; ImGui rasterises each size a frame asks for, at the
+    // framebuffer's pixels per point, as the frame is built. Nothing is built here. Not a second
+    // font for the symbols: ImGui keeps a copy of the font file for every font it holds (0.75 MB),
+    // and glyphs are made one by one as they are asked for anyway.
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader());
@@ -49,7 +53,7 @@ Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
     atlas.FontLoaderFlags = ImGuiFreeTypeLoaderFlags_LightHinting;
     text_ = schrift_hinzufuegen(atlas, ttf_, TEXTGROESSE, TEXT_ZEICHEN);
     ueberschrift_ = text_;
-    symbol_ = schrift_hinzufuegen(atlas, ttf_, TEXTGROESSE, SYMBOL_ZEICHEN);
+    symbol_ = text_;
     io.FontDefault = text_;
     ImGui::GetStyle().FontSizeBase = TEXTGROESSE;
     bauten_ = 1;

@@ -1,7 +1,7 @@
 // The fonts of the window, in ImGui's font atlas: text, headings and the board's symbols, every
 // glyph rasterised at exactly the pixel size it is shown at, so that none is ever a small bitmap
-// stretched. From Dear ImGui 1.92 on the atlas makes each size the frame asks for itself: one text
-// font and one symbol font serve every size. Before, the atlas holds one font per size: sizes are
+// stretched. From Dear ImGui 1.92 on the atlas makes each size the frame asks for itself: one font
+// serves texts and symbols at every size. Before, the atlas holds one font per size: sizes are
 // asked for while a frame is built, and a size the atlas lacks is added by neu_bauen(), which the
 // runner calls between frames.
 #pragma once
@@ -59,7 +59,7 @@ class Schriften
     float skalierung_;
     ImFont* text_ = nullptr;
     ImFont* ueberschrift_ = nullptr;
-    ImFont* symbol_ = nullptr;       // from 1.92: the one symbol font
+    ImFont* symbol_ = nullptr;       // from 1.92: the one font, as text_
     std::map<int, ImFont*> symbole_; // before 1.92: pixel size -> font in the atlas
     std::set<int> angefragt_;        // pixel sizes asked for since the last build
     bool neu_bauen_noetig_ = false;
