@@ -4,6 +4,11 @@
 # Wayland), Mesa, GTK, appstream and lintian.
 #
 #   bash scripts/debian-wurzel.sh CODENAME          (trixie, forky, ...)
+#   bash scripts/debian-wurzel.sh CODENAME --vorbereiten
+#
+# With --vorbereiten only steps 1 to 3's packages: the root made or kept and the release's
+# packages installed (test-all.sh does that beside the host's own tests, as it is mostly
+# downloading and unpacking).
 #
 #   1. The root is made with debootstrap where it is missing (by default
 #      /var/tmp/sudoku-CODENAME/root; SUDOKU_WURZELN=FOLDER puts it in FOLDER/sudoku-CODENAME/root)
@@ -37,8 +42,14 @@ cd "$(dirname "$0")/.."
 . scripts/debian-nummer.sh
 
 CODENAME="${1:-}"
+VORBEREITEN=0
+if [ "${2:-}" = "--vorbereiten" ]; then
+    VORBEREITEN=1
+elif [ -n "${2:-}" ]; then
+    CODENAME=""
+fi
 if ! [[ "$CODENAME" =~ ^[a-z]+$ ]]; then
-    echo "usage: bash scripts/debian-wurzel.sh CODENAME   (a Debian codename: trixie, forky, ...)" >&2
+    echo "usage: bash scripts/debian-wurzel.sh CODENAME [--vorbereiten]   (a Debian codename: trixie, forky, ...)" >&2
     exit 2
 fi
 WURZEL="${SUDOKU_WURZELN:-/var/tmp}/sudoku-$CODENAME/root"
@@ -220,6 +231,11 @@ dpkg-query -W -f "\${db:Status-Abbrev} \${Package} \${Version}\n" libimgui-dev l
 for programm in g++ clang cmake; do
     "$programm" --version 2>&1 | head -n 1 || true
 done' | sed "s/^/$CODENAME:   /"
+
+if [ "$VORBEREITEN" = 1 ]; then
+    meldung "prepared: the root and its packages are in place"
+    exit 0
+fi
 
 schritt "cmake -S . -B $BAU -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build $BAU"
 schritt "ctest --test-dir $BAU --output-on-failure -LE 'e2e|wayland'"

@@ -3,9 +3,9 @@
 # tests of the normal build, the same but end-to-end under sanitizers (scripts/sanitizer.sh), a
 # leak check of the real program (scripts/lecksuche.sh), the Debian package
 # (scripts/paket-test.sh), two builds that must match byte for byte (scripts/reproduzierbar.sh),
-# then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh); and on Debian 12, beside all
-# of that, the part of each later release (scripts/debian-wurzel.sh): the build, the tests under
-# Xvfb and on Wayland, and the package, in a root of that release.
+# then a minute of fuzzing laden with sanitizers (scripts/fuzz.sh); and on Debian 12 last the
+# part of each later release (scripts/debian-wurzel.sh): the build, the tests under Xvfb and on
+# Wayland, and the package, in a root of that release, made and equipped beside the steps before.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,9 +21,10 @@ bash scripts/debian-nummer-test.sh
 
 # The same sources in a root of each later release, made from Debian 12, where install-deps.sh
 # installs debootstrap (a root of the release this machine is has nothing to do, and says so).
-# The roots run beside this machine's own steps, each into a log of its own that is printed when
-# it is done: much of a root's time is spent downloading packages and in end-to-end tests that
-# wait for the screen, and one after the other the three releases would take some 45 minutes.
+# Each root is made and its packages are installed beside this machine's own steps, as that is
+# mostly downloading and unpacking; its build and tests run after them, one root after the other,
+# so that the end-to-end tests of one never compete with another's build. Each preparation writes a
+# log of its own, printed when it is done.
 wurzel_logs="$(mktemp -d)"
 declare -A wurzel_pid=()
 wurzeln_beenden() {
@@ -37,8 +38,8 @@ wurzeln_beenden() {
 trap wurzeln_beenden EXIT
 if debian_bis_12; then
     for codename in "${RELEASE_WURZELN[@]}"; do
-        echo "release root $codename: started beside the tests here, log printed when it is done"
-        bash scripts/debian-wurzel.sh "$codename" >"$wurzel_logs/$codename.log" 2>&1 </dev/null &
+        echo "release root $codename: made and its packages installed beside the tests here"
+        bash scripts/debian-wurzel.sh "$codename" --vorbereiten >"$wurzel_logs/$codename.log" 2>&1 </dev/null &
         wurzel_pid[$codename]=$!
     done
 else
@@ -68,21 +69,21 @@ bash scripts/reproduzierbar.sh
 
 bash scripts/fuzz.sh
 
-# The release roots: each one's log, and its result.
-fehlgeschlagen=()
+# The release roots: each one's preparation, then its build and tests.
 for codename in "${RELEASE_WURZELN[@]}"; do
     [ -n "${wurzel_pid[$codename]:-}" ] || continue
     status=0
     wait "${wurzel_pid[$codename]}" || status=$?
     unset "wurzel_pid[$codename]"
-    echo "=== release root $codename ==="
     cat "$wurzel_logs/$codename.log"
     if [ "$status" -ne 0 ]; then
-        fehlgeschlagen+=("$codename")
+        echo "release root $codename: its preparation failed"
+        exit 1
     fi
 done
-if [ ${#fehlgeschlagen[@]} -gt 0 ]; then
-    echo "release roots failed: ${fehlgeschlagen[*]}"
-    exit 1
+if debian_bis_12; then
+    for codename in "${RELEASE_WURZELN[@]}"; do
+        bash scripts/debian-wurzel.sh "$codename"
+    done
 fi
 echo "make test: all passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"
