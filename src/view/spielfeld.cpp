@@ -31,7 +31,7 @@ float zellseite(std::uint32_t block_zeilen, std::uint32_t block_spalten, float s
 
 Malen Malen::fuer(const Brett& brett)
 {
-    Malen malen{brett, 0, 0, 0, 0, {}, {}, 0, false, false, std::nullopt};
+    Malen malen{brett, 0, 0, 0, 0, {}, {}, 0, false};
     malen.block_zeilen = brett.spiel.block_zeilen();
     malen.block_spalten = brett.spiel.block_spalten();
     const float u = brett.layout.symbolgroesse();
@@ -63,6 +63,8 @@ void zeichne_spielfeld(const Brett& brett)
     malen.gemerkt = fenster.NavLastIds[ImGuiNavLayer_Main];
     malen.gemerkt_suchen = malen.gemerkt != 0 && fenster.StateStorage.GetBool(suchen_id);
 
+    Gefunden gefunden;
+
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 zellen_min{start.x + d, start.y + d};
     const ImVec2 zellen_max{zellen_min.x + seite * static_cast<float>(s),
@@ -89,7 +91,7 @@ void zeichne_spielfeld(const Brett& brett)
             // Each cell at its own place, not after the one before: the toolkit's layout rounds
             // its cursor down to whole points at every line break, which at a zoom with a
             // fractional cell side would pull each row up a little further than the one before.
-            SudokuZelle::zeichne(malen, zeile, spalte,
+            SudokuZelle::zeichne(malen, gefunden, zeile, spalte,
                                  {zellen_min.x + seite * static_cast<float>(spalte),
                                   zellen_min.y + seite * static_cast<float>(zeile)});
         }
@@ -97,13 +99,13 @@ void zeichne_spielfeld(const Brett& brett)
     }
     ImGui::EndGroup();
     ImGui::PopStyleVar();
-    fenster.StateStorage.SetBool(suchen_id, malen.gemerkt != 0 && !malen.gemerkt_gesehen);
+    fenster.StateStorage.SetBool(suchen_id, malen.gemerkt != 0 && !gefunden.gemerkt_gesehen);
 
-    if (malen.fokus)
+    if (gefunden.fokus)
     {
         // The keyboard focus: a frame inside the square, painted after every cell so that no line
         // of this cell or the next covers it.
-        umriss_innen(*ImGui::GetWindowDrawList(), malen.fokus->min, malen.fokus->max, fokusfarbe());
+        umriss_innen(*ImGui::GetWindowDrawList(), gefunden.fokus->min, gefunden.fokus->max, fokusfarbe());
     }
 
     // The frame claims its border too, so the scroll area reaches the board's far edges.

@@ -128,15 +128,16 @@ void fokus_uebergeben(ImGuiID neu, const ImRect& platz)
 // What the board paints after its cells or looks for in the next frame, and the square under the
 // pointer as the pointer's zone. Inline: it runs for every square, 4,096 a frame on an empty "4x4"
 // board, and a call for each would cost some 2 % of building the frame.
-[[gnu::always_inline]] inline void merken(const Malen& malen, const KnopfAntwort& antwort, ImGuiID id)
+[[gnu::always_inline]] inline void merken(const Malen& malen, Gefunden& gefunden, const KnopfAntwort& antwort,
+                                          ImGuiID id)
 {
     if (id == malen.gemerkt)
     {
-        malen.gemerkt_gesehen = true;
+        gefunden.gemerkt_gesehen = true;
     }
     if (antwort.fokus)
     {
-        malen.fokus = antwort;
+        gefunden.fokus = antwort;
     }
     if (antwort.unter_zeiger)
     {
@@ -155,7 +156,8 @@ void umriss_aussen(ImDrawList& liste, ImVec2 min, ImVec2 max, ImU32 farbe)
     liste.AddRectFilled({max.x, min.y}, {max.x + d, max.y}, farbe);
 }
 
-void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 a)
+void SudokuZelle::zeichne(const Malen& malen, Gefunden& gefunden, std::uint32_t zeile, std::uint32_t spalte,
+                          ImVec2 a)
 {
     const std::uint32_t w = malen.brett.spiel.wert(zeile, spalte);
     const Pinsel& pinsel = w != 0 ? malen.gross : malen.klein;
@@ -166,15 +168,15 @@ void SudokuZelle::zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t
     const ImVec2 b{a.x + malen.zellseite, a.y + malen.zellseite};
     liste.AddRectFilled(a, b, malen.hintergrund);
     ImGui::PushID(static_cast<int>(spalte));
-    unter_dem_inhalt(liste, a, pinsel, [&] { return zeichne_inhalt(malen, w, zeile, spalte, a); });
+    unter_dem_inhalt(liste, a, pinsel, [&] { return zeichne_inhalt(malen, gefunden, w, zeile, spalte, a); });
     ImGui::PopID();
 
     umriss_aussen(liste, a, b, GITTERFARBE.gepackt());
     box_linien(liste, malen.brett.spiel.rahmen(zeile, spalte), a, b);
 }
 
-KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                                         std::uint32_t spalte, ImVec2 ecke)
+KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, Gefunden& gefunden, std::uint32_t wert,
+                                         std::uint32_t zeile, std::uint32_t spalte, ImVec2 ecke)
 {
     if (wert == 0)
     {
@@ -182,7 +184,7 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
         {
             fokus_uebergeben(quadrat_id(0), quadrat_platz(malen, ecke, 0));
         }
-        return zeichne_kandidaten(malen, zeile, spalte, ecke);
+        return zeichne_kandidaten(malen, gefunden, zeile, spalte, ecke);
     }
     if (malen.gemerkt_suchen)
     {
@@ -198,7 +200,7 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
     }
     const ImGuiID id = quadrat_id(GROSSES_QUADRAT);
     const KnopfAntwort antwort = symbol_knopf(malen.gross, wert, id, ecke);
-    merken(malen, antwort, id);
+    merken(malen, gefunden, antwort, id);
     if (antwort.geklickt)
     {
         malen.brett.spiel.setze_wert(zeile, spalte, 0);
@@ -208,8 +210,8 @@ KnopfAntwort SudokuZelle::zeichne_inhalt(const Malen& malen, std::uint32_t wert,
     return antwort;
 }
 
-KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte,
-                                             ImVec2 ecke)
+KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, Gefunden& gefunden, std::uint32_t zeile,
+                                             std::uint32_t spalte, ImVec2 ecke)
 {
     KnopfAntwort unter_zeiger;
     const std::uint32_t n = malen.block_zeilen;
@@ -237,7 +239,7 @@ KnopfAntwort SudokuZelle::zeichne_kandidaten(const Malen& malen, std::uint32_t z
             const std::uint32_t idx = moeglich ? j + 1 : 0;
             const ImGuiID id = quadrat_id(static_cast<int>(j));
             const KnopfAntwort antwort = symbol_knopf(malen.klein, idx, id, platz(k, i));
-            merken(malen, antwort, id);
+            merken(malen, gefunden, antwort, id);
             if (antwort.unter_zeiger)
             {
                 unter_zeiger = antwort;

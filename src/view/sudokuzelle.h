@@ -44,7 +44,8 @@ struct Brett
     bool nur_moegliche = false; // empty cells offer only their candidates
 };
 
-// One frame of the board: its inputs and what is read once for all cells.
+// One frame of the board: its inputs and what is read once for all cells. The cells do not
+// change it; what they find goes to Gefunden.
 struct Malen
 {
     const Brett& brett;
@@ -60,12 +61,16 @@ struct Malen
     // since hands it on to the square that took its place.
     ImGuiID gemerkt = 0;
     bool gemerkt_suchen = false;
-    // Found while painting: whether the remembered square was laid out, and the focused square,
-    // whose frame is painted after the last cell, over every line.
-    mutable bool gemerkt_gesehen = false;
-    mutable std::optional<KnopfAntwort> fokus;
 
     static Malen fuer(const Brett& brett);
+};
+
+// What the cells find while they are painted, for the board to act on after the last cell.
+struct Gefunden
+{
+    bool gemerkt_gesehen = false; // the remembered square was laid out
+    // The focused square, whose frame is painted after the last cell, over every line.
+    std::optional<KnopfAntwort> fokus;
 };
 
 // Lays out and paints the whole board at the current cursor position of the board's scroll area.
@@ -74,13 +79,14 @@ void zeichne_spielfeld(const Brett& brett);
 struct SudokuZelle
 {
     // Fill, content, outline and box lines (or the cover) of one cell, top left corner at ecke.
-    static void zeichne(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte, ImVec2 ecke);
+    static void zeichne(const Malen& malen, Gefunden& gefunden, std::uint32_t zeile, std::uint32_t spalte,
+                        ImVec2 ecke);
     // A filled cell: one large symbol that empties the cell on a click. An empty cell: the grid.
     // Returns the answer of the square under the pointer (unter_zeiger false when none is).
-    static KnopfAntwort zeichne_inhalt(const Malen& malen, std::uint32_t wert, std::uint32_t zeile,
-                                       std::uint32_t spalte, ImVec2 ecke);
+    static KnopfAntwort zeichne_inhalt(const Malen& malen, Gefunden& gefunden, std::uint32_t wert,
+                                       std::uint32_t zeile, std::uint32_t spalte, ImVec2 ecke);
     // The grid of small squares of an empty cell, n rows of m (the cell is max(n, m) squares
     // wide and high).
-    static KnopfAntwort zeichne_kandidaten(const Malen& malen, std::uint32_t zeile, std::uint32_t spalte,
-                                           ImVec2 ecke);
+    static KnopfAntwort zeichne_kandidaten(const Malen& malen, Gefunden& gefunden, std::uint32_t zeile,
+                                           std::uint32_t spalte, ImVec2 ecke);
 };
