@@ -30,8 +30,9 @@
 // - imgui_draw.cpp, ImFont::GetFontBaked (new in 1.92): a size is rounded to whole points before
 //   it is baked, at the window's density (fassung/schriften.cpp, in_pixeln).
 // - backends/imgui_impl_opengl3.cpp, ImGui_ImplOpenGL3_RenderDrawData: the framebuffer size and
-//   the rounding of a command's clip rectangle to its scissor box (plattform/schaden.h and
-//   plattform/teilbild.cpp, which draw a frame in parts exactly as the backend draws it whole).
+//   the rounding of a command's clip rectangle to its scissor box (plattform/zeichendaten.h and
+//   plattform/zeichenplan.h, which plan a frame in parts drawn exactly as the backend draws it
+//   whole).
 //   1.92: unchanged; the textures are updated first (fassung/texturen.cpp does it before the
 //   frame is compared, so the backend finds nothing left to update).
 //
@@ -57,7 +58,7 @@
 // Read from Mesa's llvmpipe 22.3 (Debian 12), 25.0 (Debian 13) and 26.1 (Debian testing):
 // - a draw whose triangles come in pairs is filled as rectangles, with other rounding than single
 //   triangles: a command that reaches a damaged part is drawn whole, cut by the scissor box, never
-//   split into its triangles (plattform/teilbild.cpp).
+//   split into its triangles (plattform/zeichenplan.cpp).
 #pragma once
 
 // The versions these rules were read from are the gate's of fassung/imgui_fassung.h.

@@ -1,11 +1,35 @@
-// The draw data of one frame: a borrowed view of ImGui's lists, the copy kept of the frame on the
-// screen, and whether two frames draw the same. Plain data and functions, no OpenGL.
+// The draw data of one frame in the one form the way to the screen works on: a borrowed view of
+// ImGui's lists, built once per frame, and the copy kept of the frame on the screen, with the
+// same view of it. Plain data, no OpenGL.
 #pragma once
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <span>
 #include <vector>
+
+// A rectangle of framebuffer pixels, y downwards as in ImGui, ends exclusive.
+struct Rechteck
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool leer() const { return x1 <= x0 || y1 <= y0; }
+    long long flaeche() const { return leer() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool operator==(const Rechteck&) const = default;
+};
+
+// The bounds of both.
+inline Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
+{
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// What lies in both; empty when nothing does.
+inline Rechteck schnitt(const Rechteck& a, const Rechteck& b)
+{
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
 
 // One draw list, borrowed from ImGui's draw data or from a kept copy.
 struct ListenSicht
@@ -18,30 +42,30 @@ struct ListenSicht
 // One frame's draw data, borrowed. Positions in points; pixels = (point - ursprung) * skalierung.
 struct BildSicht
 {
+    BildSicht(ImVec2 ursprung_, ImVec2 groesse_, ImVec2 skalierung_);
+
     ImVec2 ursprung;
     ImVec2 groesse;
     ImVec2 skalierung;
+    // The framebuffer the OpenGL backend draws into, from the bottom left of the window's: size
+    // times scale, truncated. Repeated from the OpenGL3 backend (fassung/uebernommene_regeln.h).
+    Rechteck flaeche;
     std::vector<ListenSicht> listen;
 };
 
 BildSicht sicht_auf(const ImDrawData& daten);
 
-// True when both frames draw exactly the same: same size and scale, and every list with the same
-// commands (clip rectangle, texture, ranges), vertices and indices.
-bool gleich(const BildSicht& a, const BildSicht& b);
-
-// Same origin, size, scale and number of lists: the frames can be compared list by list.
-bool gleicher_rahmen(const BildSicht& a, const BildSicht& b);
-
-// Same commands and indices and as many vertices: only vertices can differ.
-bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b);
-
 // A copy of the last presented frame, reusing its memory from frame to frame.
 class Zeichendaten
 {
   public:
+    Zeichendaten() = default;
+    Zeichendaten(const Zeichendaten&) = delete; // the view points into the copy's own lists
+    Zeichendaten& operator=(const Zeichendaten&) = delete;
+
     void uebernehmen(const BildSicht& bild);
-    BildSicht sicht() const;
+    // Valid until the next uebernehmen.
+    const BildSicht& sicht() const { return sicht_; }
     bool leer() const { return !gueltig_; }
 
   private:
@@ -52,8 +76,6 @@ class Zeichendaten
         std::vector<ImDrawIdx> indizes;
     };
     bool gueltig_ = false;
-    ImVec2 ursprung_;
-    ImVec2 groesse_;
-    ImVec2 skalierung_;
     std::vector<Liste> listen_;
+    BildSicht sicht_{{}, {}, {}};
 };

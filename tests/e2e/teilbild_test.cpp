@@ -319,10 +319,10 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
     int falsch = 0;
     std::string erster_fehler;
     fenster.darstellung().nach_dem_zeigen(
-        [&](std::span<const Rechteck> bereiche)
+        [&](const Zeichenplan& plan)
         {
             ++gezeigt;
-            teilweise += bereiche.empty() ? 0 : 1;
+            teilweise += plan.zeichnung.ganz ? 0 : 1;
             int breite = 0;
             int hoehe = 0;
             glfwGetFramebufferSize(fenster.glfw(), &breite, &hoehe);
@@ -351,10 +351,15 @@ TEST_P(TeilweiseGezeigt, JedesGezeigteBildGleichDemGanzGezeichneten)
                 }
                 std::ostringstream text;
                 text << "frame " << gezeigt << ": " << pixel << " pixels differ within (" << umriss.x0 << ", "
-                     << umriss.y0 << ") - (" << umriss.x1 << ", " << umriss.y1 << "); drawn:";
-                for (const Rechteck& r : bereiche)
+                     << umriss.y0 << ") - (" << umriss.x1 << ", " << umriss.y1 << "); drawn";
+                if (plan.zeichnung.ganz)
                 {
-                    text << " (" << r.x0 << ", " << r.y0 << ") - (" << r.x1 << ", " << r.y1 << ")";
+                    text << " whole";
+                }
+                for (const GlRechteck& r : plan.zeichnung.scheren)
+                {
+                    text << " " << r.breite << " x " << r.hoehe << " at (" << r.x << ", " << r.y
+                         << ") from the bottom";
                 }
                 erster_fehler = text.str();
             }

@@ -1,10 +1,12 @@
-// Hand-made draw lists for the damage and comparison tests: rectangles of four vertices and two
+// Hand-made draw lists for the comparison and plan tests: rectangles of four vertices and two
 // triangles each, one command per rectangle.
 #pragma once
 
 #include "fassung/imgui_fassung.h"
+#include "plattform/unterschied.h"
 #include "plattform/zeichendaten.h"
 
+#include <ostream>
 #include <vector>
 
 inline constexpr ImU32 ROT = 0xFF0000FF;
@@ -53,10 +55,27 @@ struct Liste
 
 inline BildSicht bild(const std::vector<Liste>& listen, float skalierung = 1.0f, ImVec2 groesse = {100, 100})
 {
-    BildSicht b{ImVec2(0, 0), groesse, ImVec2(skalierung, skalierung), {}};
+    BildSicht b(ImVec2(0, 0), groesse, ImVec2(skalierung, skalierung));
     for (const Liste& l : listen)
     {
         b.listen.push_back(l.sicht());
     }
     return b;
+}
+
+inline void PrintTo(const Rechteck& r, std::ostream* aus)
+{
+    *aus << "(" << r.x0 << ", " << r.y0 << ") - (" << r.x1 << ", " << r.y1 << ")";
+}
+
+inline void PrintTo(const Unterschied& u, std::ostream* aus)
+{
+    *aus << (u.art == Unterschied::Art::Gleich ? "Gleich"
+             : u.art == Unterschied::Art::Ganz ? "Ganz"
+                                               : "Teile");
+    for (const Rechteck& r : u.rechtecke)
+    {
+        *aus << " ";
+        PrintTo(r, aus);
+    }
 }

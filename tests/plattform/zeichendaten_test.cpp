@@ -1,136 +1,85 @@
-// The draw data kept of a frame and the comparison of two frames: every part of the draw data that
-// decides what is drawn makes two frames unequal, in the frame itself and in the copy kept of it.
+// The one form of a frame's draw data: the view borrowed from ImGui's lists, the framebuffer the
+// backend draws it into, and the copy kept of the frame on the screen.
 #include "flaechenlisten.h"
-#include "plattform/schaden.h"
+#include "plattform/unterschied.h"
 #include "plattform/zeichendaten.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
-namespace
+// The view borrows the lists' own buffers, in drawing order, and the frame's geometry.
+TEST(Zeichendaten, SichtBorgtDieListen)
 {
-
-std::vector<Liste> zwei_flaechen()
-{
-    return {Liste({{10, 10, 20, 20}, {30, 30, 40, 40}})};
+    ImDrawList liste(nullptr);
+    liste.CmdBuffer.push_back(ImDrawCmd());
+    liste.VtxBuffer.resize(4);
+    liste.IdxBuffer.resize(6);
+    ImDrawData rahmen;
+    rahmen.DisplayPos = ImVec2(5, 7);
+    rahmen.DisplaySize = ImVec2(200.5f, 100.5f);
+    rahmen.FramebufferScale = ImVec2(2, 2);
+    ImDrawList* zeiger = &liste;
+    const ImDrawData daten = mit_liste(rahmen, zeiger);
+    const BildSicht sicht = sicht_auf(daten);
+    EXPECT_EQ(sicht.ursprung.x, 5);
+    EXPECT_EQ(sicht.ursprung.y, 7);
+    EXPECT_EQ(sicht.flaeche, (Rechteck{0, 0, 401, 201}));
+    ASSERT_EQ(sicht.listen.size(), 1u);
+    EXPECT_EQ(sicht.listen[0].befehle.data(), liste.CmdBuffer.Data);
+    EXPECT_EQ(sicht.listen[0].ecken.data(), liste.VtxBuffer.Data);
+    EXPECT_EQ(sicht.listen[0].ecken.size(), 4u);
+    EXPECT_EQ(sicht.listen[0].indizes.data(), liste.IdxBuffer.Data);
+    EXPECT_EQ(sicht.listen[0].indizes.size(), 6u);
 }
 
-struct VergleichsFall
+// The backend's framebuffer is the frame's size times its scale, truncated, never rounded up.
+TEST(Zeichendaten, BildflaecheAbgeschnitten)
 {
-    const char* name;
-    // Changes a copy of zwei_flaechen() and returns the frame drawn from it.
-    BildSicht (*aendern)(std::vector<Liste>& listen);
-    bool gleich;
-    bool gleiche_gestalt; // of the first list
-};
-
-void PrintTo(const VergleichsFall& fall, std::ostream* aus)
-{
-    *aus << fall.name;
+    const struct
+    {
+        ImVec2 groesse;
+        float skalierung;
+        Rechteck erwartet;
+    } faelle[] = {
+        {{100, 80}, 1.0f, {0, 0, 100, 80}},          {{100.6f, 80.4f}, 1.0f, {0, 0, 100, 80}},
+        {{801, 701}, 1.25f, {0, 0, 1001, 876}},      {{333.3f, 10}, 1.5f, {0, 0, 499, 15}},
+        {{640.7f, 480.2f}, 2.0f, {0, 0, 1281, 960}},
+    };
+    for (const auto& fall : faelle)
+    {
+        const BildSicht b(ImVec2(0, 0), fall.groesse, ImVec2(fall.skalierung, fall.skalierung));
+        EXPECT_EQ(b.flaeche, fall.erwartet)
+            << fall.groesse.x << " x " << fall.groesse.y << " at " << fall.skalierung;
+    }
 }
 
-class Vergleich : public testing::TestWithParam<VergleichsFall>
-{
-};
-
-} // namespace
-
-TEST_P(Vergleich, JedesMerkmalZaehlt)
-{
-    const VergleichsFall& fall = GetParam();
-    const std::vector<Liste> alt = zwei_flaechen();
-    std::vector<Liste> neu = zwei_flaechen();
-    const BildSicht a = bild(alt);
-    const BildSicht b = fall.aendern(neu);
-    EXPECT_EQ(gleich(a, b), fall.gleich);
-    EXPECT_EQ(gleich(b, a), fall.gleich);
-    EXPECT_EQ(gleiche_gestalt(a.listen[0], b.listen[0]), fall.gleiche_gestalt);
-    Zeichendaten kopie;
-    kopie.uebernehmen(a);
-    EXPECT_EQ(gleich(kopie.sicht(), b), fall.gleich);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tabelle, Vergleich,
-    testing::Values(VergleichsFall{"Unveraendert", [](std::vector<Liste>& l) { return bild(l); }, true, true},
-                    VergleichsFall{"Farbe",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l[0].ecken[5].col = GRUEN;
-                                       return bild(l);
-                                   },
-                                   false, true},
-                    VergleichsFall{"Index",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l[0].indizes[4] = 1;
-                                       return bild(l);
-                                   },
-                                   false, false},
-                    VergleichsFall{"EckeMehr",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l[0].ecken.push_back(l[0].ecken.back());
-                                       return bild(l);
-                                   },
-                                   false, false},
-                    VergleichsFall{"ClipRechteck",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l[0].befehle[1].ClipRect.z = 50;
-                                       return bild(l);
-                                   },
-                                   false, false},
-                    VergleichsFall{"Textur",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       setze_textur(l[0].befehle[0], textur_id(7));
-                                       return bild(l);
-                                   },
-                                   false, false},
-                    VergleichsFall{"Elementzahl",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l[0].befehle[1].ElemCount = 3;
-                                       return bild(l);
-                                   },
-                                   false, false},
-                    VergleichsFall{"Ursprung",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       BildSicht b = bild(l);
-                                       b.ursprung.y = 1;
-                                       return b;
-                                   },
-                                   false, true},
-                    VergleichsFall{"Groesse",
-                                   [](std::vector<Liste>& l) {
-                                       return bild(l, 1.0f, {100, 120});
-                                   },
-                                   false, true},
-                    VergleichsFall{"Skalierung", [](std::vector<Liste>& l) { return bild(l, 1.5f); }, false,
-                                   true},
-                    VergleichsFall{"ListeMehr",
-                                   [](std::vector<Liste>& l)
-                                   {
-                                       l.emplace_back(std::vector<Flaeche>{});
-                                       return bild(l);
-                                   },
-                                   false, true}),
-    [](const testing::TestParamInfo<VergleichsFall>& fall) { return fall.param.name; });
-
-// The copy kept of a frame compares equal to the frame, and unequal after a change.
-TEST(Zeichendaten, KopieGleichDemOriginal)
+// The copy compares equal to the frame, and keeps the frame's draw data when ImGui's lists change.
+TEST(Zeichendaten, KopieBleibtBeimOriginalStehen)
 {
     Liste liste({{10, 10, 20, 20}, {30, 30, 40, 40}});
     Zeichendaten kopie;
     EXPECT_TRUE(kopie.leer());
     kopie.uebernehmen(bild({liste}));
     EXPECT_FALSE(kopie.leer());
-    EXPECT_TRUE(gleich(kopie.sicht(), bild({liste})));
+    EXPECT_EQ(vergleichen(kopie.sicht(), bild({liste})).art, Unterschied::Art::Gleich);
     liste.ecken[5].col = GRUEN;
-    EXPECT_FALSE(gleich(kopie.sicht(), bild({liste})));
-    EXPECT_EQ(schaeden(kopie.sicht(), bild({liste})), (std::vector<Rechteck>{{29, 29, 41, 41}}));
+    EXPECT_EQ(vergleichen(kopie.sicht(), bild({liste})),
+              (Unterschied{Unterschied::Art::Teile, {{29, 29, 41, 41}}}));
+}
+
+// Taken again from a smaller frame, the copy is that frame alone, though it keeps the memory.
+TEST(Zeichendaten, KopieEinesKleinerenBildes)
+{
+    const std::vector<Liste> gross{Liste({{10, 10, 20, 20}}), Liste({{30, 30, 40, 40}})};
+    const std::vector<Liste> klein{Liste({{50, 50, 60, 60}})};
+    Zeichendaten kopie;
+    kopie.uebernehmen(bild(gross, 1.0f, {100, 100}));
+    const BildSicht neu = bild(klein, 2.0f, {80, 60});
+    kopie.uebernehmen(neu);
+    const BildSicht& sicht = kopie.sicht();
+    EXPECT_EQ(sicht.listen.size(), 1u);
+    EXPECT_EQ(sicht.skalierung.x, 2.0f);
+    EXPECT_EQ(sicht.flaeche, neu.flaeche);
+    EXPECT_EQ(vergleichen(sicht, neu).art, Unterschied::Art::Gleich);
 }

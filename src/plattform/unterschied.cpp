@@ -1,10 +1,11 @@
-#include "plattform/schaden.h"
+#include "plattform/unterschied.h"
 
-#include "fassung/uebernommene_regeln.h"
+#include "fassung/imgui_fassung.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // A draw list is a sequence of triangles, each drawn with its command's clip rectangle and
 // texture, in order. A pixel that no differing triangle covers, in either frame, sees the same
@@ -12,9 +13,53 @@
 // its differing triangles in both frames, each clipped to its command's clip rectangle. Where a
 // list keeps its shape they are found vertex by vertex; where it changed shape, every triangle
 // counts (searching such a list for the unchanged ones was measured to save nothing).
+//
+// Sections: comparing, damage, gathering into rectangles.
 
 namespace
 {
+
+// --- Comparing ----------------------------------------------------------------------------
+
+bool gleich(ImVec2 a, ImVec2 b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Same origin, size, scale and number of lists: the frames can be compared list by list.
+bool gleicher_rahmen(const BildSicht& a, const BildSicht& b)
+{
+    return gleich(a.ursprung, b.ursprung) && gleich(a.groesse, b.groesse) &&
+           gleich(a.skalierung, b.skalierung) && a.listen.size() == b.listen.size();
+}
+
+// Everything of a command that decides what it draws (ImDrawCmd has padding; no memcmp).
+bool gleicher_befehl(const ImDrawCmd& a, const ImDrawCmd& b)
+{
+    const ImVec4& p = a.ClipRect;
+    const ImVec4& q = b.ClipRect;
+    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w && textur_von(a) == textur_von(b) &&
+           a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
+           a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
+}
+
+// ImDrawVert is 20 bytes without padding: two positions, two texture coordinates, one colour.
+static_assert(sizeof(ImDrawVert) == 2 * sizeof(ImVec2) + sizeof(ImU32));
+
+template <typename T> bool gleiche_bytes(std::span<const T> a, std::span<const T> b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+// Same commands and indices and as many vertices: only vertices can differ.
+bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
+{
+    return a.befehle.size() == b.befehle.size() &&
+           std::equal(a.befehle.begin(), a.befehle.end(), b.befehle.begin(), gleicher_befehl) &&
+           a.ecken.size() == b.ecken.size() && gleiche_bytes(a.indizes, b.indizes);
+}
+
+// --- Damage -------------------------------------------------------------------------------
 
 // Bounds in points of an area, growing; empty while x0 > x1.
 struct Umriss
@@ -64,8 +109,8 @@ constexpr std::size_t MAX_STUECKE = 16;
 
 // The damage of two lists of the same shape: what the pointer changes is mostly a colour or a
 // place in a list of thousands of corners. A triangle is then the same in both frames exactly when
-// its three vertices are. Pieces that touch are gathered.
-void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::vector<Umriss>& stuecke)
+// its three vertices are. Pieces that touch are gathered. False when no vertex differs.
+bool schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::vector<Umriss>& stuecke)
 {
     const std::size_t n = a.ecken.size();
     const auto gleicher_vertex = [&](std::size_t v)
@@ -84,7 +129,7 @@ void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::v
     }
     if (erster == n)
     {
-        return;
+        return false;
     }
     std::size_t letzter = n - 1;
     while (letzter >= BLOCK && std::memcmp(&a.ecken[letzter + 1 - BLOCK], &b.ecken[letzter + 1 - BLOCK],
@@ -146,6 +191,7 @@ void schaden_gleicher_gestalt(const ListenSicht& a, const ListenSicht& b, std::v
             }
         }
     }
+    return true;
 }
 
 // The bounds of everything a list draws.
@@ -169,27 +215,7 @@ Umriss umriss_der_liste(const ListenSicht& liste)
     return gesamt;
 }
 
-// The damage of one pair of lists in points, in pieces; none when they draw the same.
-void listenschaden(const ListenSicht& alt, const ListenSicht& neu, std::vector<Umriss>& stuecke)
-{
-    if (gleiche_gestalt(alt, neu))
-    {
-        schaden_gleicher_gestalt(alt, neu, stuecke);
-        return;
-    }
-    Umriss schaden = umriss_der_liste(alt);
-    schaden.dazu(umriss_der_liste(neu));
-    if (!schaden.leer())
-    {
-        stuecke.push_back(schaden);
-    }
-}
-
-bool hat_rueckruf(const ListenSicht& liste)
-{
-    return std::any_of(liste.befehle.begin(), liste.befehle.end(),
-                       [](const ImDrawCmd& befehl) { return befehl.UserCallback != nullptr; });
-}
+// --- Gathering into rectangles --------------------------------------------------------------
 
 // Anti-aliased edges reach half a pixel beyond their vertices; rounding outwards covers them,
 // and one pixel more keeps clear of any rounding in the rasteriser.
@@ -199,19 +225,15 @@ constexpr int SAUM = 1;
 constexpr std::size_t MAX_RECHTECKE = 8;
 constexpr double MAX_ANTEIL = 0.6;
 
-Rechteck in_pixel(const Umriss& u, const BildSicht& bild, const Rechteck& flaeche)
+Rechteck in_pixel(const Umriss& u, const BildSicht& bild)
 {
     const auto px = [&](float punkt, float ursprung, float skalierung)
     { return (punkt - ursprung) * skalierung; };
-    Rechteck r{static_cast<int>(std::floor(px(u.x0, bild.ursprung.x, bild.skalierung.x))) - SAUM,
-               static_cast<int>(std::floor(px(u.y0, bild.ursprung.y, bild.skalierung.y))) - SAUM,
-               static_cast<int>(std::ceil(px(u.x1, bild.ursprung.x, bild.skalierung.x))) + SAUM,
-               static_cast<int>(std::ceil(px(u.y1, bild.ursprung.y, bild.skalierung.y))) + SAUM};
-    r.x0 = std::max(r.x0, flaeche.x0);
-    r.y0 = std::max(r.y0, flaeche.y0);
-    r.x1 = std::min(r.x1, flaeche.x1);
-    r.y1 = std::min(r.y1, flaeche.y1);
-    return r;
+    const Rechteck r{static_cast<int>(std::floor(px(u.x0, bild.ursprung.x, bild.skalierung.x))) - SAUM,
+                     static_cast<int>(std::floor(px(u.y0, bild.ursprung.y, bild.skalierung.y))) - SAUM,
+                     static_cast<int>(std::ceil(px(u.x1, bild.ursprung.x, bild.skalierung.x))) + SAUM,
+                     static_cast<int>(std::ceil(px(u.y1, bild.ursprung.y, bild.skalierung.y))) + SAUM};
+    return schnitt(r, bild.flaeche);
 }
 
 bool ueberlappen(const Rechteck& a, const Rechteck& b)
@@ -249,65 +271,84 @@ void zusammenlegen(std::vector<Rechteck>& rechtecke)
     }
 }
 
-} // namespace
-
-Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
+// The textures and callbacks of the commands walked so far.
+struct Befehlsarten
 {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-Rechteck bildflaeche(const BildSicht& bild)
-{
-    return {0, 0, static_cast<int>(bild.groesse.x * bild.skalierung.x),
-            static_cast<int>(bild.groesse.y * bild.skalierung.y)};
-}
-
-std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
-{
-    const Rechteck flaeche = bildflaeche(neu);
-    const std::vector<Rechteck> alles{flaeche};
-    if (!gleicher_rahmen(alt, neu))
-    {
-        return alles;
-    }
-    // A texture the last frame did not use may hold new pixels under an old name.
     std::vector<ImTextureID> texturen;
-    for (const ListenSicht& liste : alt.listen)
+    bool rueckruf = false;
+
+    void dazu(std::span<const ImDrawCmd> befehle)
     {
-        for (const ImDrawCmd& befehl : liste.befehle)
+        for (const ImDrawCmd& befehl : befehle)
         {
             if (std::find(texturen.begin(), texturen.end(), textur_von(befehl)) == texturen.end())
             {
                 texturen.push_back(textur_von(befehl));
             }
+            rueckruf = rueckruf || befehl.UserCallback != nullptr;
         }
     }
-    for (const ListenSicht& liste : neu.listen)
+};
+
+} // namespace
+
+Unterschied vergleichen(const BildSicht& alt, const BildSicht& neu, bool texturen_neu)
+{
+    const Unterschied ganz{Unterschied::Art::Ganz, {}};
+    if (texturen_neu || !gleicher_rahmen(alt, neu))
     {
-        for (const ImDrawCmd& befehl : liste.befehle)
-        {
-            if (std::find(texturen.begin(), texturen.end(), textur_von(befehl)) == texturen.end())
-            {
-                return alles;
-            }
-        }
+        return ganz;
     }
+    // A list of the same shape uses the old textures and callbacks; only the others can bring new
+    // ones.
+    Befehlsarten vorher;
+    Befehlsarten neu_gestaltet;
+    bool anders = false;
     std::vector<Rechteck> rechtecke;
     std::vector<Umriss> stuecke;
     for (std::size_t i = 0; i < neu.listen.size(); ++i)
     {
-        if (hat_rueckruf(alt.listen[i]) || hat_rueckruf(neu.listen[i]))
-        {
-            return alles; // a callback may draw anything
-        }
+        const ListenSicht& a = alt.listen[i];
+        const ListenSicht& b = neu.listen[i];
+        vorher.dazu(a.befehle);
         stuecke.clear();
-        listenschaden(alt.listen[i], neu.listen[i], stuecke);
+        if (gleiche_gestalt(a, b))
+        {
+            anders = schaden_gleicher_gestalt(a, b, stuecke) || anders;
+        }
+        else
+        {
+            anders = true;
+            neu_gestaltet.dazu(b.befehle);
+            Umriss schaden = umriss_der_liste(a);
+            schaden.dazu(umriss_der_liste(b));
+            if (!schaden.leer())
+            {
+                stuecke.push_back(schaden);
+            }
+        }
         for (const Umriss& stueck : stuecke)
         {
-            if (const Rechteck r = in_pixel(stueck, neu, flaeche); !r.leer())
+            if (const Rechteck r = in_pixel(stueck, neu); !r.leer())
             {
                 rechtecke.push_back(r);
             }
+        }
+    }
+    if (!anders)
+    {
+        return {Unterschied::Art::Gleich, {}};
+    }
+    if (vorher.rueckruf || neu_gestaltet.rueckruf)
+    {
+        return ganz; // a callback may draw anything
+    }
+    // A texture the last frame did not use may hold new pixels under an old name.
+    for (const ImTextureID textur : neu_gestaltet.texturen)
+    {
+        if (std::find(vorher.texturen.begin(), vorher.texturen.end(), textur) == vorher.texturen.end())
+        {
+            return ganz;
         }
     }
     zusammenlegen(rechtecke);
@@ -317,9 +358,9 @@ std::vector<Rechteck> schaeden(const BildSicht& alt, const BildSicht& neu)
         summe += r.flaeche();
     }
     if (rechtecke.size() > MAX_RECHTECKE ||
-        static_cast<double>(summe) > MAX_ANTEIL * static_cast<double>(flaeche.flaeche()))
+        static_cast<double>(summe) > MAX_ANTEIL * static_cast<double>(neu.flaeche.flaeche()))
     {
-        return alles;
+        return ganz;
     }
-    return rechtecke;
+    return {Unterschied::Art::Teile, std::move(rechtecke)};
 }
