@@ -23,7 +23,7 @@
 //   (ImFontBaked): fassung/schriften.h, atlas_glyphen() and hat_glyphe().
 // - 1.92: the renderer makes and updates the textures itself from ImDrawData::Textures, and a
 //   draw command names its texture by an ImTextureRef: IMGUI_TEXTUREN_IM_FRAME,
-//   backend_texturen_nachfuehren(), textur_von(), setze_textur(), textur_festhalten().
+//   backend_texturen_nachfuehren(), textur_von(), setze_textur().
 #pragma once
 
 #include <imgui.h>
@@ -342,17 +342,6 @@ bool ohne_renderer_texturen(ImGuiIO& io);
 inline ImTextureID textur_von(const ImDrawCmd& befehl)
 {
     return befehl.GetTexID();
-}
-
-// For a copy kept beyond the frame: the texture by its renderer's name. From 1.92 a command may
-// point at the atlas's texture record, which a later frame can free.
-inline void textur_festhalten(ImDrawCmd& befehl)
-{
-#if IMGUI_VERSION_NUM >= 19200
-    befehl.TexRef = ImTextureRef(befehl.GetTexID());
-#else
-    (void)befehl;
-#endif
 }
 
 inline void setze_textur(ImDrawCmd& befehl, ImTextureID textur)

@@ -1,7 +1,5 @@
 #include "plattform/unterschied.h"
 
-#include "fassung/imgui_fassung.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,14 +31,15 @@ bool gleicher_rahmen(const BildSicht& a, const BildSicht& b)
            gleich(a.skalierung, b.skalierung) && a.listen.size() == b.listen.size();
 }
 
-// Everything of a command that decides what it draws (ImDrawCmd has padding; no memcmp).
+// Everything of a command that decides what it draws but its texture (ImDrawCmd has padding; no
+// memcmp).
 bool gleicher_befehl(const ImDrawCmd& a, const ImDrawCmd& b)
 {
     const ImVec4& p = a.ClipRect;
     const ImVec4& q = b.ClipRect;
-    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w && textur_von(a) == textur_von(b) &&
-           a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
-           a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
+    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w && a.VtxOffset == b.VtxOffset &&
+           a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount && a.UserCallback == b.UserCallback &&
+           a.UserCallbackData == b.UserCallbackData;
 }
 
 // ImDrawVert is 20 bytes without padding: two positions, two texture coordinates, one colour.
@@ -51,12 +50,13 @@ template <typename T> bool gleiche_bytes(std::span<const T> a, std::span<const T
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
-// Same commands and indices and as many vertices: only vertices can differ.
+// Same commands, textures and indices and as many vertices: only vertices can differ.
 bool gleiche_gestalt(const ListenSicht& a, const ListenSicht& b)
 {
     return a.befehle.size() == b.befehle.size() &&
            std::equal(a.befehle.begin(), a.befehle.end(), b.befehle.begin(), gleicher_befehl) &&
-           a.ecken.size() == b.ecken.size() && gleiche_bytes(a.indizes, b.indizes);
+           a.texturen == b.texturen && a.ecken.size() == b.ecken.size() &&
+           gleiche_bytes(a.indizes, b.indizes);
 }
 
 // --- Damage -------------------------------------------------------------------------------
@@ -229,11 +229,11 @@ Rechteck in_pixel(const Umriss& u, const BildSicht& bild)
 {
     const auto px = [&](float punkt, float ursprung, float skalierung)
     { return (punkt - ursprung) * skalierung; };
-    const Rechteck r{static_cast<int>(std::floor(px(u.x0, bild.ursprung.x, bild.skalierung.x))) - SAUM,
-                     static_cast<int>(std::floor(px(u.y0, bild.ursprung.y, bild.skalierung.y))) - SAUM,
-                     static_cast<int>(std::ceil(px(u.x1, bild.ursprung.x, bild.skalierung.x))) + SAUM,
-                     static_cast<int>(std::ceil(px(u.y1, bild.ursprung.y, bild.skalierung.y))) + SAUM};
-    return schnitt(r, bild.flaeche);
+    const Rechteck& f = bild.flaeche;
+    return {std::max(f.x0, static_cast<int>(std::floor(px(u.x0, bild.ursprung.x, bild.skalierung.x))) - SAUM),
+            std::max(f.y0, static_cast<int>(std::floor(px(u.y0, bild.ursprung.y, bild.skalierung.y))) - SAUM),
+            std::min(f.x1, static_cast<int>(std::ceil(px(u.x1, bild.ursprung.x, bild.skalierung.x))) + SAUM),
+            std::min(f.y1, static_cast<int>(std::ceil(px(u.y1, bild.ursprung.y, bild.skalierung.y))) + SAUM)};
 }
 
 bool ueberlappen(const Rechteck& a, const Rechteck& b)
@@ -271,20 +271,23 @@ void zusammenlegen(std::vector<Rechteck>& rechtecke)
     }
 }
 
-// The textures and callbacks of the commands walked so far.
+// The textures and callbacks of the lists walked so far.
 struct Befehlsarten
 {
     std::vector<ImTextureID> texturen;
     bool rueckruf = false;
 
-    void dazu(std::span<const ImDrawCmd> befehle)
+    void dazu(const ListenSicht& liste)
     {
-        for (const ImDrawCmd& befehl : befehle)
+        for (const ImTextureID textur : liste.texturen)
         {
-            if (std::find(texturen.begin(), texturen.end(), textur_von(befehl)) == texturen.end())
+            if (std::find(texturen.begin(), texturen.end(), textur) == texturen.end())
             {
-                texturen.push_back(textur_von(befehl));
+                texturen.push_back(textur);
             }
+        }
+        for (const ImDrawCmd& befehl : liste.befehle)
+        {
             rueckruf = rueckruf || befehl.UserCallback != nullptr;
         }
     }
@@ -310,7 +313,7 @@ Unterschied vergleichen(const BildSicht& alt, const BildSicht& neu, bool texture
     {
         const ListenSicht& a = alt.listen[i];
         const ListenSicht& b = neu.listen[i];
-        vorher.dazu(a.befehle);
+        vorher.dazu(a);
         stuecke.clear();
         if (gleiche_gestalt(a, b))
         {
@@ -319,7 +322,7 @@ Unterschied vergleichen(const BildSicht& alt, const BildSicht& neu, bool texture
         else
         {
             anders = true;
-            neu_gestaltet.dazu(b.befehle);
+            neu_gestaltet.dazu(b);
             Umriss schaden = umriss_der_liste(a);
             schaden.dazu(umriss_der_liste(b));
             if (!schaden.leer())

@@ -12,13 +12,19 @@ BildSicht::BildSicht(ImVec2 ursprung_, ImVec2 groesse_, ImVec2 skalierung_)
 BildSicht sicht_auf(const ImDrawData& daten)
 {
     BildSicht bild(daten.DisplayPos, daten.DisplaySize, daten.FramebufferScale);
-    bild.listen.reserve(zeichenlisten(daten).size());
-    for (const ImDrawList* zeiger : zeichenlisten(daten))
+    bild.listen.resize(zeichenlisten(daten).size());
+    for (std::size_t i = 0; i < bild.listen.size(); ++i)
     {
-        const ImDrawList& liste = *zeiger;
-        bild.listen.push_back({{liste.CmdBuffer.Data, static_cast<std::size_t>(liste.CmdBuffer.Size)},
-                               {liste.VtxBuffer.Data, static_cast<std::size_t>(liste.VtxBuffer.Size)},
-                               {liste.IdxBuffer.Data, static_cast<std::size_t>(liste.IdxBuffer.Size)}});
+        const ImDrawList& liste = *zeichenlisten(daten)[i];
+        ListenSicht& sicht = bild.listen[i];
+        sicht.befehle = {liste.CmdBuffer.Data, static_cast<std::size_t>(liste.CmdBuffer.Size)};
+        sicht.ecken = {liste.VtxBuffer.Data, static_cast<std::size_t>(liste.VtxBuffer.Size)};
+        sicht.indizes = {liste.IdxBuffer.Data, static_cast<std::size_t>(liste.IdxBuffer.Size)};
+        sicht.texturen.reserve(sicht.befehle.size());
+        for (const ImDrawCmd& befehl : sicht.befehle)
+        {
+            sicht.texturen.push_back(textur_von(befehl));
+        }
     }
     return bild;
 }
@@ -30,18 +36,19 @@ void Zeichendaten::uebernehmen(const BildSicht& bild)
     sicht_.groesse = bild.groesse;
     sicht_.skalierung = bild.skalierung;
     sicht_.flaeche = bild.flaeche;
-    sicht_.listen.clear();
+    sicht_.listen.resize(bild.listen.size());
     for (std::size_t i = 0; i < bild.listen.size(); ++i)
     {
+        const ListenSicht& quelle = bild.listen[i];
         Liste& liste = listen_[i];
-        liste.befehle.assign(bild.listen[i].befehle.begin(), bild.listen[i].befehle.end());
-        for (ImDrawCmd& befehl : liste.befehle)
-        {
-            textur_festhalten(befehl);
-        }
-        liste.ecken.assign(bild.listen[i].ecken.begin(), bild.listen[i].ecken.end());
-        liste.indizes.assign(bild.listen[i].indizes.begin(), bild.listen[i].indizes.end());
-        sicht_.listen.push_back({liste.befehle, liste.ecken, liste.indizes});
+        liste.befehle.assign(quelle.befehle.begin(), quelle.befehle.end());
+        liste.ecken.assign(quelle.ecken.begin(), quelle.ecken.end());
+        liste.indizes.assign(quelle.indizes.begin(), quelle.indizes.end());
+        ListenSicht& sicht = sicht_.listen[i];
+        sicht.befehle = liste.befehle;
+        sicht.ecken = liste.ecken;
+        sicht.indizes = liste.indizes;
+        sicht.texturen.assign(quelle.texturen.begin(), quelle.texturen.end());
     }
     gueltig_ = true;
 }

@@ -1,6 +1,6 @@
 // The draw data of one frame in the one form the way to the screen works on: a borrowed view of
-// ImGui's lists, built once per frame, and the copy kept of the frame on the screen, with the
-// same view of it. Plain data, no OpenGL.
+// ImGui's lists with each command's texture by name, built once per frame, and the copy kept of the frame on
+// the screen, with the same view of it. Plain data, no OpenGL.
 #pragma once
 
 #include <imgui.h>
@@ -25,18 +25,16 @@ inline Rechteck vereinigung(const Rechteck& a, const Rechteck& b)
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// What lies in both; empty when nothing does.
-inline Rechteck schnitt(const Rechteck& a, const Rechteck& b)
-{
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 // One draw list, borrowed from ImGui's draw data or from a kept copy.
 struct ListenSicht
 {
     std::span<const ImDrawCmd> befehle;
     std::span<const ImDrawVert> ecken;
     std::span<const ImDrawIdx> indizes;
+    // The texture of each command by its renderer's name, read when the view is made: a kept
+    // command's own reference is never read (from Dear ImGui 1.92 on it can point at a texture
+    // record that a later frame frees).
+    std::vector<ImTextureID> texturen;
 };
 
 // One frame's draw data, borrowed. Positions in points; pixels = (point - ursprung) * skalierung.

@@ -66,6 +66,11 @@ std::optional<ImVec4> clip_fuer(const Rechteck& r, ImVec2 skalierung)
     return ImVec4(*x0, *y0, *x1, *y1);
 }
 
+Rechteck schnitt(const Rechteck& a, const Rechteck& b)
+{
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
 GlRechteck in_gl(const Rechteck& r, int bild_hoehe)
 {
     return {r.x0, bild_hoehe - r.y1, r.x1 - r.x0, r.y1 - r.y0};

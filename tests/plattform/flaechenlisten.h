@@ -50,7 +50,15 @@ struct Liste
             }
         }
     }
-    ListenSicht sicht() const { return {befehle, ecken, indizes}; }
+    ListenSicht sicht() const
+    {
+        ListenSicht sicht{befehle, ecken, indizes, {}};
+        for (const ImDrawCmd& befehl : befehle)
+        {
+            sicht.texturen.push_back(textur_von(befehl));
+        }
+        return sicht;
+    }
 };
 
 inline BildSicht bild(const std::vector<Liste>& listen, float skalierung = 1.0f, ImVec2 groesse = {100, 100})
