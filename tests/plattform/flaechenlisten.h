@@ -61,6 +61,7 @@ struct Liste
     }
 };
 
+// The frame borrows the lists: they must outlive it.
 inline BildSicht bild(const std::vector<Liste>& listen, float skalierung = 1.0f, ImVec2 groesse = {100, 100})
 {
     BildSicht b(ImVec2(0, 0), groesse, ImVec2(skalierung, skalierung));
