@@ -16,6 +16,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 
 // Sections: where the picture is kept, drawing, showing.
@@ -140,10 +141,7 @@ namespace
 template <typename T> void kopieren(ImVector<T>& ziel, const std::vector<T>& quelle)
 {
     ziel.resize(static_cast<int>(quelle.size()));
-    if (!quelle.empty())
-    {
-        std::memcpy(ziel.Data, quelle.data(), quelle.size() * sizeof(T));
-    }
+    std::copy(quelle.begin(), quelle.end(), ziel.Data);
 }
 
 } // namespace

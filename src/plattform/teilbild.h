@@ -12,8 +12,6 @@
 
 #include <imgui.h>
 
-#include <vector>
-
 struct GLFWwindow;
 
 class Teilbild

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
+#include <utility>
 
 // Sections: the backend's clipping, the cut draw list, the plan.
 
@@ -71,9 +73,11 @@ Rechteck schnitt(const Rechteck& a, const Rechteck& b)
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-GlRechteck in_gl(const Rechteck& r, int bild_hoehe)
+// y from the bottom of the framebuffer the backend draws into, which can be a pixel lower than the
+// window's.
+GlRechteck in_gl(const Rechteck& r, const BildSicht& bild)
 {
-    return {r.x0, bild_hoehe - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+    return {r.x0, bild.flaeche.y1 - r.y1, r.x1 - r.x0, r.y1 - r.y0};
 }
 
 // --- The cut draw list -----------------------------------------------------------------------
@@ -207,7 +211,7 @@ Zeichnung zeichnung_fuer(const BildSicht& bild, std::span<const Rechteck> bereic
     Zeichnung zeichnung{false, {}, std::move(*teil)};
     for (const Rechteck& r : bereiche)
     {
-        zeichnung.scheren.push_back(in_gl(r, bild.flaeche.y1));
+        zeichnung.scheren.push_back(in_gl(r, bild));
     }
     return zeichnung;
 }
@@ -215,7 +219,7 @@ Zeichnung zeichnung_fuer(const BildSicht& bild, std::span<const Rechteck> bereic
 // Each copy is a round trip to the X server; the back buffer holds the whole picture, so a copy of
 // the rectangles' bounds is right between them as well. One copy, unless the bounds are much
 // larger than the rectangles.
-std::vector<GlRechteck> kopien(std::span<const Rechteck> bereiche, int bild_hoehe)
+std::vector<GlRechteck> kopien(std::span<const Rechteck> bereiche, const BildSicht& bild)
 {
     Rechteck umriss = bereiche.front();
     long long summe = 0;
@@ -227,12 +231,12 @@ std::vector<GlRechteck> kopien(std::span<const Rechteck> bereiche, int bild_hoeh
     constexpr long long SPIELRAUM = 256 * 256; // pixels copied in vain rather than a second round trip
     if (umriss.flaeche() <= summe + SPIELRAUM)
     {
-        return {in_gl(umriss, bild_hoehe)};
+        return {in_gl(umriss, bild)};
     }
     std::vector<GlRechteck> einzeln;
     for (const Rechteck& r : bereiche)
     {
-        einzeln.push_back(in_gl(r, bild_hoehe));
+        einzeln.push_back(in_gl(r, bild));
     }
     return einzeln;
 }
@@ -262,7 +266,6 @@ Zeichenplan planen(const Unterschied& unterschied, const BildSicht& bild, std::a
 
     // The window system learns the back buffer's new size at a swap: until then a picture at a
     // new size is drawn or copied into a buffer of the old one. The first picture has no old one.
-    const int bild_hoehe = bild.flaeche.y1;
     if (plan.neue_groesse)
     {
         plan.zeigen = Zeigen::Tauschen;
@@ -283,7 +286,7 @@ Zeichenplan planen(const Unterschied& unterschied, const BildSicht& bild, std::a
     else if (teilkopie)
     {
         plan.zeigen = Zeigen::Kopieren;
-        plan.gezeigt = kopien(bereiche, bild_hoehe);
+        plan.gezeigt = kopien(bereiche, bild);
     }
     else if (stand.schaden_tausch)
     {

@@ -10,7 +10,6 @@
 #include <imgui.h>
 
 #include <array>
-#include <optional>
 #include <vector>
 
 // The two ways of keeping the picture between frames (teilbild.h).
