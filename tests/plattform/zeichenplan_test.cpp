@@ -15,6 +15,12 @@ void PrintTo(const GlRechteck& r, std::ostream* aus)
     *aus << r.breite << " x " << r.hoehe << " at (" << r.x << ", " << r.y << ")";
 }
 
+void PrintTo(Zeichenplan::Zeigen zeigen, std::ostream* aus)
+{
+    constexpr const char* NAMEN[] = {"Nichts", "Tauschen", "Kopieren", "SchadenTauschen"};
+    *aus << NAMEN[static_cast<int>(zeigen)];
+}
+
 namespace
 {
 
