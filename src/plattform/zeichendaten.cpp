@@ -2,10 +2,9 @@
 
 #include "fassung/uebernommene_regeln.h"
 
-BildSicht::BildSicht(ImVec2 ursprung_, ImVec2 groesse_, ImVec2 skalierung_)
-    : ursprung(ursprung_), groesse(groesse_),
-      skalierung(skalierung_), flaeche{0, 0, static_cast<int>(groesse_.x * skalierung_.x),
-                                       static_cast<int>(groesse_.y * skalierung_.y)}
+BildSicht::BildSicht(ImVec2 o, ImVec2 g, ImVec2 s)
+    : ursprung(o), groesse(g),
+      skalierung(s), flaeche{0, 0, static_cast<int>(g.x * s.x), static_cast<int>(g.y * s.y)}
 {
 }
 

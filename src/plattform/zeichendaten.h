@@ -40,7 +40,7 @@ struct ListenSicht
 // One frame's draw data, borrowed. Positions in points; pixels = (point - ursprung) * skalierung.
 struct BildSicht
 {
-    BildSicht(ImVec2 ursprung_, ImVec2 groesse_, ImVec2 skalierung_);
+    BildSicht(ImVec2 ursprung, ImVec2 groesse, ImVec2 skalierung);
 
     ImVec2 ursprung;
     ImVec2 groesse;
