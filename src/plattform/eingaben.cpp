@@ -11,6 +11,14 @@
 
 void Eingaben::bewegt(ImVec2 punkt)
 {
+    // Where GLFW reported no place at the coming in (Wayland), this motion gives ImGui its first
+    // place after none, which ImGui counts as no move: the item under the keyboard's focus would
+    // keep the pointer's hover until the next motion reaches a frame of its own, and two motions
+    // that arrive together reach one. It is a move all the same.
+    if (drinnen_ && !ort_bekannt_)
+    {
+        setze_hover_wartet(false);
+    }
     position_ = punkt;
     drinnen_ = true;
     ort_bekannt_ = true;

@@ -380,6 +380,52 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{500, 400}, false, false, "x"}, {{500, 400}, false, false, ""}}}),
     [](const testing::TestParamInfo<EingabeFall>& fall) { return fall.param.name; });
 
+// The keyboard's focus shows on an item with the pointer's hover (after a dialog or a menu closed by
+// key, say), and the pointer is out of the window. It comes back where GLFW reports no place at the
+// coming in (Wayland): its first motion ends the hover's wait, even where a second motion reaches
+// the same frame (ImGui takes the first place after none for no move, and would see none at all).
+TEST(Eingabe, ErsteBewegungNachDemKommenOhneOrtZaehlt)
+{
+    setze_xft_dpi(96);
+    auto fenster = fenster_oeffnen(ImVec2(800, 600));
+    ASSERT_NE(fenster, nullptr);
+    Schriften schriften(schrift_ttf(), 1.0f);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
+    struct Fall
+    {
+        const char* name;
+        std::vector<ImVec2> bewegungen; // after the coming in, all before one frame
+        bool wartet_danach;
+    };
+    const Fall faelle[] = {
+        {"ZweiBewegungen", {{100, 100}, {101, 100}}, false},
+        {"EineBewegung", {{100, 100}}, false},
+        {"KeineBewegung", {}, true},
+    };
+    for (const Fall& fall : faelle)
+    {
+        SCOPED_TRACE(fall.name);
+        Eingaben eingaben(fenster->glfw());
+        eingaben.bewegt(ImVec2(500, 400));
+        eingaben.grenze(false, false);
+        eingaben.vor_frame(io);
+        ImGui::NewFrame();
+        ImGui::EndFrame();
+        setze_hover_wartet(true);
+        eingaben.grenze(true, false);
+        for (const ImVec2 punkt : fall.bewegungen)
+        {
+            eingaben.bewegt(punkt);
+        }
+        eingaben.vor_frame(io);
+        ImGui::NewFrame();
+        EXPECT_EQ(hover_wartet(), fall.wartet_danach);
+        ImGui::EndFrame();
+    }
+}
+
 // A click that reached the window while a modal dialog blocked the loop is dropped when the
 // dialog answers; a click right after that, while the dialog is still being taken down, counts.
 TEST(Fenster, KlickWaehrendEinesDialogsVerfaelltDerDanachZaehlt)

@@ -101,11 +101,13 @@ class Ablauf:
         return (round(x0 + ((symbol - 1) % 3 + 0.5) * q), round(y0 + ((symbol - 1) // 3 + 0.5) * q))
 
     def zeigen(self, punkt):
-        """The pointer to punkt and one pixel on. GLFW 3.4 on Wayland takes the pointer's position
+        """The pointer to punkt and one point on. GLFW 3.4 on Wayland takes the pointer's position
         from motion only, not from its entering the window, which is all that a pointer put
-        straight into the window sends."""
+        straight into the window sends. A whole point, not a pixel: at scale 2, Debian testing's
+        sway sends no motion for half a point, and ImGui, which counts the first position after
+        an unknown one as no move, would not see the pointer move at all."""
         self.treiber.zeiger_nach(*punkt)
-        self.treiber.zeiger_nach(punkt[0] + 1, punkt[1])
+        self.treiber.zeiger_nach(punkt[0] + max(1, round(self.s)), punkt[1])
 
     def start(self):
         """The board, the program aware of the pointer (a square it is moved onto is drawn under
@@ -392,21 +394,30 @@ class Dialoge:
         return baum, fenster, spiel[0], [(k, f) for k, f in fenster if k["id"] != self.spiel]
 
     def naechster(self, name):
-        """The one dialog, once sway shows it with the keyboard focus and GTK has drawn it whole:
-        (its node, floating, the game's node, the game floating)."""
+        """The one dialog, once sway shows it with the keyboard focus, has given it its place and
+        GTK has drawn it whole there: (its node, floating, the game's node, the game floating).
+        A dialog can first ask for more than the output holds (GTK 3.24.52's file chooser, 949
+        points high on an output of 900) and take the size sway allows a moment later: its place
+        counts once it is the same before and after GTK drew it."""
         ende = time.monotonic() + WARTEZEIT
+        platz = None
         while True:
             self.test.assertIsNone(self.programm.prozess.poll(), self.programm.stderr())
             baum, fenster, spiel, dialoge = self.fenster()
             if len(dialoge) == 1 and dialoge[0][0].get("visible") and dialoge[0][0].get("focused"):
-                break
+                if rechteck(dialoge[0][0]) == platz:
+                    break
+                if platz is not None and time.monotonic() > ende:
+                    self.test.fail(f"{name}: the dialog kept changing its place: {lage(fenster)}")
+                platz = rechteck(dialoge[0][0])
+                self.ruhig(self.punkte_zu_pixeln(dialoge[0][0]), name, "the dialog was not drawn, or kept changing")
+                continue
             if time.monotonic() > ende:
                 self.test.fail(f"{name}: no dialog with the keyboard focus: {lage(fenster)}")
             time.sleep(0.05)
         with open(os.path.join(self.ablauf.ordner, f"{name}-baum.json"), "w") as datei:
             json.dump(baum, datei, indent=1)
         dialog, schwebend = dialoge[0]
-        self.ruhig(self.punkte_zu_pixeln(dialog), name, "the dialog was not drawn, or kept changing")
         return dialog, schwebend, spiel[0], spiel[1]
 
     def ruhig(self, bereich, name, was, vorher=None):
