@@ -12,11 +12,10 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/debian-nummer.sh
 . scripts/debian-nummer.sh
 
-# The later releases whose roots the tests run in, in this order. Debian testing (forky) builds
-# and passes all but two Wayland dialog tests there, whose check that the file chooser lies inside
-# the game window fails with its GTK (the chooser is as tall as the output); it joins this list
-# once that is settled. Alone: bash scripts/debian-wurzel.sh forky.
-RELEASE_WURZELN=(trixie)
+# The later releases whose roots the tests run in, in this order: Debian 13, then Debian testing,
+# which changes under the project (its part prints the versions it ran with). One alone:
+# bash scripts/debian-wurzel.sh CODENAME.
+RELEASE_WURZELN=(trixie forky)
 
 bash scripts/format-check.sh
 # Which packages install-deps.sh chooses on each release, for the releases this machine is not.
