@@ -213,7 +213,36 @@ void PrintTo(const EingabeFall& fall, std::ostream* os)
     *os << fall.name;
 }
 
-class Eingabe : public testing::TestWithParam<EingabeFall>
+// A window of 800 x 600 points at 96 dpi, with ImGui's fonts, display and frame time set, as the
+// input tests take it.
+class MitEingabefenster : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        setze_xft_dpi(96);
+        fenster = fenster_oeffnen(ImVec2(800, 600));
+        ASSERT_NE(fenster, nullptr);
+        schriften.emplace(schrift_ttf(), 1.0f);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+    }
+    void TearDown() override
+    {
+        schriften.reset();
+        fenster.reset();
+    }
+
+    std::unique_ptr<Fenster> fenster;
+    std::optional<Schriften> schriften;
+};
+
+class Eingabe : public MitEingabefenster, public testing::WithParamInterface<EingabeFall>
+{
+};
+
+class ErsteBewegung : public MitEingabefenster
 {
 };
 
@@ -225,13 +254,7 @@ class Eingabe : public testing::TestWithParam<EingabeFall>
 // whichever way of taking input the ImGui version has.
 TEST_P(Eingabe, EineAenderungProFrameAnIhrerStelle)
 {
-    setze_xft_dpi(96);
-    auto fenster = fenster_oeffnen(ImVec2(800, 600));
-    ASSERT_NE(fenster, nullptr);
-    Schriften schriften(schrift_ttf(), 1.0f);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
     Eingaben eingaben(fenster->glfw());
     eingaben.bewegt(ImVec2(500, 400));
     eingaben.vor_frame(io);
@@ -384,15 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
 // key, say), and the pointer is out of the window. It comes back where GLFW reports no place at the
 // coming in (Wayland): its first motion ends the hover's wait, even where a second motion reaches
 // the same frame (ImGui takes the first place after none for no move, and would see none at all).
-TEST(Eingabe, ErsteBewegungNachDemKommenOhneOrtZaehlt)
+TEST_F(ErsteBewegung, NachDemKommenOhneOrtZaehlt)
 {
-    setze_xft_dpi(96);
-    auto fenster = fenster_oeffnen(ImVec2(800, 600));
-    ASSERT_NE(fenster, nullptr);
-    Schriften schriften(schrift_ttf(), 1.0f);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
     struct Fall
     {
         const char* name;
