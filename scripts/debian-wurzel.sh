@@ -40,6 +40,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/debian-nummer.sh
 . scripts/debian-nummer.sh
+# shellcheck source=scripts/e2e-gleichzeitig.sh
+. scripts/e2e-gleichzeitig.sh
 
 CODENAME="${1:-}"
 VORBEREITEN=0
@@ -259,7 +261,7 @@ python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1
 echo "a Wayland session beside the tests: sway, $laufzeit/$sockel"
 status=0
 env XDG_RUNTIME_DIR="$laufzeit" WAYLAND_DISPLAY="$sockel" XDG_SESSION_TYPE=wayland \
-    ctest --test-dir '"$BAU"' --output-on-failure -L e2e -LE wayland --repeat until-pass:2 || status=$?
+    ctest --test-dir '"$BAU"' --output-on-failure -L e2e -LE wayland --repeat until-pass:2 --parallel '"$E2E_GLEICHZEITIG"' || status=$?
 kill -0 "$sway" || { echo "sway ended during the tests"; status=1; }
 kill "$sway"; wait "$sway" || true
 rm -rf "$laufzeit"
@@ -284,7 +286,7 @@ apt-get purge -y -q sudoku-spiel </dev/null >/tmp/sudoku-einspielen.log 2>&1 || 
 # ---- Wayland end-to-end tests -------------------------------------------------------------------
 # They carry the CTest label "wayland" and run here, where sway and grim are installed.
 if im_root "ctest --test-dir $BAU -N -L wayland | grep -q 'Total Tests: [1-9]'"; then
-    schritt "ctest --test-dir $BAU --output-on-failure -L wayland"
+    schritt "ctest --test-dir $BAU --output-on-failure -L wayland --parallel $E2E_GLEICHZEITIG"
 else
     meldung "no Wayland end-to-end tests (CTest label \"wayland\") in this tree yet"
 fi

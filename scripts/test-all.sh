@@ -11,6 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/debian-nummer.sh
 . scripts/debian-nummer.sh
+# shellcheck source=scripts/e2e-gleichzeitig.sh
+. scripts/e2e-gleichzeitig.sh
 
 # The later releases whose roots the tests run in, in this order: Debian 13, then Debian testing,
 # which changes under the project (its part prints the versions it ran with). One alone:
@@ -54,10 +56,11 @@ cmake --build build
 # tests under Xvfb (label e2e) may run a second time after a failure, as they drive a real X
 # server and GTK dialogs; the output shows every failed run, and a failure that needed the second
 # run is still a fault to find. The Wayland end-to-end tests (label wayland, where a compositor is
-# installed: Debian 13) run once.
+# installed: Debian 13 and later) run once. Both kinds run several at a time
+# (scripts/e2e-gleichzeitig.sh).
 ctest --test-dir build --output-on-failure -LE 'e2e|wayland'
-ctest --test-dir build --output-on-failure -L e2e -LE wayland --repeat until-pass:2
-ctest --test-dir build --output-on-failure -L wayland
+ctest --test-dir build --output-on-failure -L e2e -LE wayland --repeat until-pass:2 --parallel "$E2E_GLEICHZEITIG"
+ctest --test-dir build --output-on-failure -L wayland --parallel "$E2E_GLEICHZEITIG"
 
 # The tests again with ASan, UBSan and LeakSanitizer (build-asan/), and the real program
 # started and closed under valgrind's memcheck.
