@@ -18,7 +18,8 @@ PAKETE=(
     g++ cmake ninja-build pkg-config make
     # libraries
     libimgui-dev libglfw3-dev libgl-dev libgtk-3-dev nlohmann-json3-dev libstb-dev libfreetype-dev
-    fonts-dejavu-core
+    # the font built into the program, and what cuts it down to the characters it draws
+    fonts-dejavu-core fonttools
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing and sanitizers: the release's own clang (14 on Debian 12, 19 on Debian 13, 21 on

@@ -42,8 +42,9 @@ Schriften::Schriften(std::span<const unsigned char> ttf, float skalierung)
 #if IMGUI_VERSION_NUM >= 19200
     // One font for texts, headings and symbols; ImGui rasterises each size a frame asks for, at the
     // framebuffer's pixels per point, as the frame is built. Nothing is built here. Not a second
-    // font for the symbols: ImGui keeps a copy of the font file for every font it holds (0.75 MB),
-    // and glyphs are made one by one as they are asked for anyway.
+    // font for the symbols: ImGui keeps a copy of the font file for every font it holds (73 KB, the
+    // font being cut down to what the window draws), and glyphs are made one by one as they are
+    // asked for anyway.
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -67,10 +69,16 @@ TEST(Schriften, TextWirdInPhysischerGroesseGebaut)
     }
     EXPECT_TRUE(text);
     EXPECT_TRUE(ueberschrift);
-    // The German texts, the ellipsis and the cross are all in the font.
-    for (const ImWchar zeichen : {ImWchar{0x00E4}, ImWchar{0x00F6}, ImWchar{0x00FC}, ImWchar{0x00DF},
-                                  ImWchar{0x00DC}, ImWchar{0x2026}, ImWchar{0x2716}})
+    // Every printable Latin-1 character, the ellipsis and the cross are in the font built into
+    // the program, which holds only what the window draws.
+    std::vector<ImWchar> zeichen{0x2026, 0x2716};
+    for (ImWchar z = 0x20; z <= 0xFF; ++z)
     {
-        EXPECT_TRUE(hat_glyphe(*k.schriften->text(), zeichen)) << zeichen;
+        if (z < 0x7F || z >= 0xA0)
+            zeichen.push_back(z);
+    }
+    for (const ImWchar z : zeichen)
+    {
+        EXPECT_TRUE(hat_glyphe(*k.schriften->text(), z)) << std::hex << z;
     }
 }
