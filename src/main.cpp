@@ -15,8 +15,8 @@
 
 int main()
 {
-    // Window, OpenGL context and Dear ImGui. Meanwhile the fonts are built at the display's scale,
-    // with the symbol sizes of the first frame, so the window shows without waiting for them.
+    // Window, OpenGL context and Dear ImGui; the fonts first, at the display's scale and with the
+    // symbol sizes of the first frame, so that the first frame needs no rebuild.
     std::optional<Schriften> schriften;
     auto geoeffnet = Fenster::oeffnen("Sudoku", SudokuView::erste_groesse(),
                                       [&schriften](float skalierung)

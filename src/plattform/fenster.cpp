@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 // Sections: start and end of the window, input, the loop, the frame.
 
@@ -122,9 +121,9 @@ int glfw_form_fuer(ImGuiMouseCursor form)
 
 // --- Start and end -------------------------------------------------------------------------
 
-std::variant<std::unique_ptr<Fenster>, std::string>
-Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float)>& nebenher,
-                 Zeigeweg zeigeweg)
+std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char* titel, ImVec2 groesse,
+                                                                     const std::function<void(float)>& vorher,
+                                                                     Zeigeweg zeigeweg)
 {
     if (glfwInit() == GLFW_FALSE)
     {
@@ -139,20 +138,20 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     // A blinking text cursor would need frames while nothing happens; it stays lit instead.
     io.ConfigInputTextCursorBlink = false;
 
-    // Creating the window and its context is the longest step of the start (a few hundred
-    // milliseconds under a software renderer); nebenher runs meanwhile on a second thread. This
-    // thread makes no ImGui call until it has joined. The monitor's scale is the window's on X11;
-    // where it is not, the first frame finds out and the fonts are rebuilt.
+    // The monitor's scale is the window's on X11; where it is not, the first frame finds out and
+    // the fonts are rebuilt. They are built here on this thread, not on a second one beside the
+    // window's creation: that saved 1 to 2 ms of a start of some 70, and left the atlas's glyphs
+    // in a malloc arena of that thread's, among the pages of the font build's temporaries, some
+    // 0.4 MiB that malloc_trim cannot give back.
     float monitor_x = 1.0f;
     float monitor_y = 1.0f;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
     {
         glfwGetMonitorContentScale(monitor, &monitor_x, &monitor_y);
     }
-    std::thread helfer;
-    if (nebenher)
+    if (vorher)
     {
-        helfer = std::thread(nebenher, monitor_x);
+        vorher(monitor_x);
     }
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -169,10 +168,6 @@ Fenster::oeffnen(const char* titel, ImVec2 groesse, const std::function<void(flo
     glfw_app_id(SUDOKU_APP_ID);
     GLFWwindow* glfw_fenster =
         glfwCreateWindow(static_cast<int>(groesse.x), static_cast<int>(groesse.y), titel, nullptr, nullptr);
-    if (helfer.joinable())
-    {
-        helfer.join();
-    }
     if (glfw_fenster == nullptr)
     {
         std::string fehler = glfw_fehler();

@@ -25,13 +25,13 @@ class Fenster
 {
   public:
     // Opens the window, still hidden, with its context and the ImGui context. groesse: the first
-    // size in logical points, shrunk to fit the monitor's work area. nebenher, if given, runs on a
-    // second thread while the window and its context are created, with the expected scale and
-    // the ImGui context already there (to build the font atlas); it must touch nothing else.
+    // size in logical points, shrunk to fit the monitor's work area. vorher, if given, runs before
+    // the window is created, with the expected scale and the ImGui context already there (to
+    // build the font atlas).
     // zeigeweg: the first way of keeping and showing the picture to try (teilbild.h); the tests
     // run each. On failure GLFW's own description of the error (the last one it reported).
     static std::variant<std::unique_ptr<Fenster>, std::string>
-    oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float skalierung)>& nebenher = {},
+    oeffnen(const char* titel, ImVec2 groesse, const std::function<void(float skalierung)>& vorher = {},
             Zeigeweg zeigeweg = Zeigeweg::Teilkopie);
     ~Fenster();
 
