@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 namespace
 {
@@ -31,6 +31,29 @@ class Ueber : public ::testing::Test
     bool offen = false;
 };
 
+// "Build-Datum: " and a time as "YYYY-MM-DD HH:MM:SS UTC", a digit wherever the form has a 9.
+// (Not std::regex: GCC 12 warns inside it in the sanitizer build.)
+bool hat_build_datum(const std::string& text)
+{
+    const std::string vor = "Build-Datum: ";
+    const std::string form = "9999-99-99 99:99:99 UTC";
+    const auto stelle = text.find(vor);
+    if (stelle == std::string::npos || text.size() < stelle + vor.size() + form.size())
+    {
+        return false;
+    }
+    const std::string datum = text.substr(stelle + vor.size(), form.size());
+    for (std::size_t i = 0; i < form.size(); ++i)
+    {
+        const bool ziffer = datum[i] >= '0' && datum[i] <= '9';
+        if (form[i] == '9' ? !ziffer : datum[i] != form[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(Ueber, ZeigtVersionUndBuildDatum)
@@ -38,7 +61,7 @@ TEST_F(Ueber, ZeigtVersionUndBuildDatum)
     ASSERT_TRUE(offen);
     const std::string text = k.texte();
     EXPECT_NE(text.find("Version: 0.0.1"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Build-Datum: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC)")));
+    EXPECT_TRUE(hat_build_datum(text)) << text;
     EXPECT_NE(text.find("Über dieses Programm"), std::string::npos);
 }
 
