@@ -270,7 +270,47 @@ class Programm:
                 self.fenster = int(ids[0])
                 return self.fenster
             time.sleep(0.05)
-        raise RuntimeError("window did not appear")
+        raise RuntimeError(f"window did not appear in {wartezeit} s; {self._warum_kein_fenster(x, name)}")
+
+    def _warum_kein_fenster(self, x, name):
+        """What tells a program that is slow to show its window from one that waits for something:
+        its windows mapped or not, what each of its threads does and the CPU it had, whether the
+        window manager runs, how loaded the machine is, and what the program printed."""
+        teile = []
+        try:
+            alle = subprocess.run(["xdotool", "search", "--name", name], env=x.umgebung(), capture_output=True,
+                                  text=True, timeout=WARTEZEIT).stdout.split()
+            teile.append(f"windows named {name!r}, mapped or not: {' '.join(alle) or 'none'}")
+        except subprocess.TimeoutExpired:
+            teile.append("xdotool did not answer")
+        takt = os.sysconf("SC_CLK_TCK")
+        faeden = []
+        try:
+            for tid in sorted(os.listdir(f"/proc/{self.prozess.pid}/task"), key=int):
+                with open(f"/proc/{self.prozess.pid}/task/{tid}/stat") as datei:
+                    kopf, _, rest = datei.read().rpartition(")")
+                felder = rest.split()
+                # state, then (from field 14 of stat on) user and system time in clock ticks
+                zeit = (int(felder[11]) + int(felder[12])) / takt
+                try:
+                    with open(f"/proc/{self.prozess.pid}/task/{tid}/wchan") as datei:
+                        wartet = datei.read().strip() or "-"
+                except OSError:
+                    wartet = "?"
+                faeden.append(f"{kopf.partition('(')[2]} {felder[0]} {zeit:.2f} s cpu, in {wartet}")
+        except (OSError, ValueError, IndexError):
+            faeden.append("gone")
+        teile.append("threads: " + ", ".join(faeden))
+        if x.wm is not None:
+            teile.append("openbox " + ("runs" if x.wm.poll() is None else f"ended with {x.wm.returncode}"))
+        for art in ("cpu", "io", "memory"):
+            try:
+                with open(f"/proc/pressure/{art}") as datei:
+                    teile.append(f"{art} pressure {datei.readline().strip()}")
+            except OSError:
+                pass
+        teile.append("stderr: " + (self.stderr()[-2000:] or "nothing"))
+        return "; ".join(teile)
 
     def warte_ende(self, wartezeit=WARTEZEIT):
         return self.prozess.wait(timeout=wartezeit)
