@@ -126,7 +126,7 @@ void Schriften::neu_bauen()
     }
     atlas.Build();
     // ImGui copied the font file for every size it added (it copies what it does not own), some
-    // 0.75 MB each; a later frame needs only the rasterised glyphs, and the next rebuild adds
+    // 73 KB each; a later frame needs only the rasterised glyphs, and the next rebuild adds
     // every size anew.
     atlas.ClearInputData();
 
