@@ -131,7 +131,11 @@ class Sitzung:
         streifen = self.streifen(menue)
         self.x.klicken((wort[0] + wort[1]) // 2, self.fy + 10)
         offen = self.foto(name, lambda b: b.rechteck(*streifen) != vorher.rechteck(*streifen))
-        self.test.assertNotEqual(offen.rechteck(*streifen), vorher.rechteck(*streifen), f"menu {name} did not open")
+        if offen.rechteck(*streifen) == vorher.rechteck(*streifen):
+            with XVerbindung(self.x.anzeige) as verbindung:
+                fokus = verbindung.fokus()
+            self.test.fail(f"menu {name} did not open; the keyboard focus on {fokus:#x}, the game window "
+                           f"{self.fenster:#x}; {self.programm.zustand(self.x)}")
         return offen
 
     def menuepunkt(self, menue, punkt, name):

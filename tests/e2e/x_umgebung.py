@@ -270,19 +270,19 @@ class Programm:
                 self.fenster = int(ids[0])
                 return self.fenster
             time.sleep(0.05)
-        raise RuntimeError(f"window did not appear in {wartezeit} s; {self._warum_kein_fenster(x, name)}")
-
-    def _warum_kein_fenster(self, x, name):
-        """What tells a program that is slow to show its window from one that waits for something:
-        its windows mapped or not, what each of its threads does and the CPU it had, whether the
-        window manager runs, how loaded the machine is, and what the program printed."""
-        teile = []
         try:
             alle = subprocess.run(["xdotool", "search", "--name", name], env=x.umgebung(), capture_output=True,
                                   text=True, timeout=WARTEZEIT).stdout.split()
-            teile.append(f"windows named {name!r}, mapped or not: {' '.join(alle) or 'none'}")
+            fenster = f"windows named {name!r}, mapped or not: {' '.join(alle) or 'none'}"
         except subprocess.TimeoutExpired:
-            teile.append("xdotool did not answer")
+            fenster = "xdotool did not answer"
+        raise RuntimeError(f"window did not appear in {wartezeit} s; {fenster}; {self.zustand(x)}")
+
+    def zustand(self, x):
+        """What tells a program that is slow from one that waits for something, for a test that
+        waited in vain: what each of its threads does and the CPU it had, whether the window
+        manager runs, how loaded the machine is, and what the program printed."""
+        teile = []
         takt = os.sysconf("SC_CLK_TCK")
         faeden = []
         try:
