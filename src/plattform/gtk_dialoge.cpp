@@ -266,7 +266,7 @@ class AmSpielfenster
     gulong haken_ = 0;
 };
 
-// While it lives, nebenher runs every 50 ms from GTK's loop, which the open dialog runs.
+// While the dialog is open, nebenher runs every 50 ms from GTK's loop, which the open dialog runs.
 class Nebenher
 {
   public:
@@ -277,15 +277,25 @@ class Nebenher
             quelle_ = gtk.timeout_add(50, &Nebenher::rufen, this);
         }
     }
-    ~Nebenher()
-    {
-        if (quelle_ != 0)
-        {
-            gtk_.source_remove(quelle_);
-        }
-    }
+    ~Nebenher() { anhalten(); }
     Nebenher(const Nebenher&) = delete;
     Nebenher& operator=(const Nebenher&) = delete;
+
+    // The dialog has answered and is still on the screen: the game window reads its events once
+    // more, and what it drops was meant for the time of the dialog. Reading them only after the
+    // dialog has gone would also drop a click the player makes on the game right after it, while
+    // GTK still takes the dialog down; and so would the 50 ms calls, were they left running
+    // meanwhile. Those stop first: a call that takes longer than 50 ms (a loaded machine) would
+    // otherwise be due again at once, and GTK's loop, asked to run until nothing is pending,
+    // would never end.
+    void beantwortet()
+    {
+        anhalten();
+        if (nebenher_)
+        {
+            nebenher_();
+        }
+    }
 
   private:
     static gboolean rufen(gpointer daten)
@@ -294,22 +304,19 @@ class Nebenher
         return TRUE;
     }
 
+    void anhalten()
+    {
+        if (quelle_ != 0)
+        {
+            gtk_.source_remove(quelle_);
+            quelle_ = 0;
+        }
+    }
+
     const Gtk& gtk_;
     const std::function<void()>& nebenher_;
     guint quelle_ = 0;
 };
-
-// The dialog has answered and is still on the screen: the game window reads its events once
-// more, and what it drops was meant for the time of the dialog. Reading them only after the
-// dialog has gone would also drop a click the player makes on the game right after it, while
-// GTK still takes the dialog down.
-void beantwortet(const std::function<void()>& nebenher)
-{
-    if (nebenher)
-    {
-        nebenher();
-    }
-}
 
 std::optional<std::filesystem::path> datei_waehlen(const Spielfenster& spielfenster,
                                                    const std::function<void()>& nebenher,
@@ -323,7 +330,7 @@ std::optional<std::filesystem::path> datei_waehlen(const Spielfenster& spielfens
     }
     const Gtk& gtk = *geladen;
     const AmSpielfenster gebunden(gtk, spielfenster);
-    const Nebenher laufend(gtk, nebenher);
+    Nebenher laufend(gtk, nebenher);
     GtkFileChooserNative* waehler = gtk.file_chooser_native_new(nullptr, nullptr, aktion, nullptr, nullptr);
     gtk.native_dialog_set_modal(als<GtkNativeDialog>(waehler), TRUE);
     GtkFileChooser* chooser = als<GtkFileChooser>(waehler);
@@ -363,7 +370,7 @@ std::optional<std::filesystem::path> datei_waehlen(const Spielfenster& spielfens
     const gint antwort = gtk.native_dialog_run(als<GtkNativeDialog>(waehler));
     // GTK's own chooser is hidden by now, but the request to take it off the screen is sent with
     // the next turn of GTK's loop (ausstehendes_abarbeiten).
-    beantwortet(nebenher);
+    laufend.beantwortet();
     if (antwort == GTK_RESPONSE_ACCEPT)
     {
         // No local name (a remote location picked through the portal) counts as cancelled.
@@ -394,7 +401,7 @@ gint nachricht(const Spielfenster& spielfenster, const std::function<void()>& ne
         return GTK_RESPONSE_NONE;
     }
     const AmSpielfenster gebunden(*gtk, spielfenster);
-    const Nebenher laufend(*gtk, nebenher);
+    Nebenher laufend(*gtk, nebenher);
     GtkWidget* dialog =
         gtk->message_dialog_new(nullptr, GTK_DIALOG_MODAL, art, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk->window_set_title(als<GtkWindow>(dialog), TITEL);
@@ -404,7 +411,7 @@ gint nachricht(const Spielfenster& spielfenster, const std::function<void()>& ne
     }
     gtk->dialog_set_default_response(als<GtkDialog>(dialog), vorgabe);
     const gint antwort = gtk->dialog_run(als<GtkDialog>(dialog));
-    beantwortet(nebenher);
+    laufend.beantwortet();
     gtk->widget_destroy(dialog);
     ausstehendes_abarbeiten(*gtk);
     return antwort;

@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -761,6 +763,45 @@ TEST(Meldung, SchliesstMitOk)
         dialoge.meldung("„x.pzlx“ ist ein Ordner und kann nicht ersetzt werden.");
         EXPECT_EQ(bediener.ergebnis(), 0);
     }
+}
+
+// What the window is given to run while a dialog is open (it reads the window's events and
+// drops them) stops with the answer. GTK calls it every 50 ms; taking longer than that, as it
+// may on a loaded machine, it kept GTK's loop busy while the dialog was taken down, so that the
+// program stayed in the dialog, dropping every click, long after the dialog had gone.
+TEST(Meldung, NachDerAntwortLaeuftNichtsMehrNebenher)
+{
+    std::atomic<bool> geantwortet{false}; // Escape sent
+    int danach = 0;
+    GtkDialoge dialoge({},
+                       [&]
+                       {
+                           if (geantwortet)
+                           {
+                               ++danach;
+                           }
+                           // Slower than GTK's tick, for a while: long enough to show the fault,
+                           // short enough to end even with it.
+                           if (danach < 20)
+                           {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                           }
+                       });
+    int ergebnis = -1;
+    std::thread bediener(
+        [&]
+        {
+            ergebnis = std::system(
+                "timeout 20 xdotool search --sync --onlyvisible --name '^Sudoku$' windowfocus --sync && "
+                "xdotool key Escape");
+            geantwortet = true;
+        });
+    dialoge.meldung("Nichts zu ersetzen.");
+    bediener.join();
+    EXPECT_EQ(ergebnis, 0);
+    // After the key: a turn of GTK's loop that was under way when it came, the turn that takes
+    // it, and the one call when the dialog has answered.
+    EXPECT_LE(danach, 3);
 }
 
 // --- GTK without a display -----------------------------------------------------------------
