@@ -655,6 +655,11 @@ class GleichWieX11Test(unittest.TestCase):
                     x.xdotool("windowmove", "--sync", str(fenster), "0", "0")
                     x.xdotool("windowsize", "--sync", str(fenster), str(breite), str(hoehe))
                     self.assertEqual(x.fenster_geometrie(fenster), (0, 0, breite, hoehe))
+                    # Drawn at its new place and size before the board is measured: until then the
+                    # screen shows the window's old picture, moved, with the new part black.
+                    x.warte_auf_ruhiges_bild(
+                        os.path.join(x11, "0-neu-gezeichnet.png"),
+                        lambda b: b.farbe(breite - 5, hoehe // 2) != (0, 0, 0) and b.umriss(DUNKELROT) is not None)
                     x_bild, x_brett = self.ablauf(Ablauf(x, XTreiber(x), s, x11))
 
                 brett = (x_brett.x0, x_brett.y0, x_brett.x1, x_brett.y1)

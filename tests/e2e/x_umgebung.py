@@ -88,6 +88,19 @@ class Bildschirm:
                 return bild
             time.sleep(0.1)
 
+    def warte_auf_ruhiges_bild(self, pfad, bedingung, wartezeit=WARTEZEIT):
+        """Takes screenshots until bedingung(bild) holds on two in a row that are the same: a
+        window just moved or resized shows what it showed before, in part, until the program has
+        drawn it anew, and the program may take more than one frame for it."""
+        letztes = [None]
+
+        def ruhig(bild):
+            gleich = bild.daten == letztes[0]
+            letztes[0] = bild.daten
+            return gleich and bedingung(bild)
+
+        return self.warte_auf_bild(pfad, ruhig, wartezeit)
+
 
 class XServer(Bildschirm):
     """Xvfb on a display of its own, with a HOME of its own for the programs started on it."""
