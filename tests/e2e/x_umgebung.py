@@ -636,9 +636,14 @@ def menue_woerter(bild, x0, x1, y):
 
 
 def ordner_fuer(test, bilder):
-    """A fresh folder for the screenshots of one unittest test: bilder/Class.test_name."""
+    """A fresh folder for the screenshots of one unittest test: bilder/Class.test_name. The run
+    before keeps its screenshots in bilder/Class.test_name.voriger-lauf: when a test passes on its
+    second run, the first run's pictures show what went wrong."""
     ordner = os.path.join(bilder, test.id().split(".", 1)[1])
-    shutil.rmtree(ordner, ignore_errors=True)
+    vorher = ordner + ".voriger-lauf"
+    shutil.rmtree(vorher, ignore_errors=True)
+    if os.path.isdir(ordner):
+        os.rename(ordner, vorher)
     os.makedirs(ordner)
     return ordner
 
