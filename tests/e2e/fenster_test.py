@@ -379,18 +379,19 @@ class StartUndEndeTest(unittest.TestCase):
 
     def test_ohne_fenster_eine_fehlerzeile_und_status_1(self):
         # No display at all, and an X server without OpenGL (no GLX).
+        ordner = ordner_fuer(self, BILDER)
         for name, mit_x in (("ohne Anzeige", False), ("ohne OpenGL", True)):
             with self.subTest(name):
                 if mit_x:
                     with XServer(zusatz=["-extension", "GLX"]) as x:
                         ergebnis = subprocess.run([PROGRAMM], env=x.umgebung(), capture_output=True, text=True,
-                                                  timeout=WARTEZEIT, cwd=ordner_fuer(self, BILDER))
+                                                  timeout=WARTEZEIT, cwd=ordner)
                 else:
                     laufzeit = laufzeit_ordner()
                     try:
                         ergebnis = subprocess.run([PROGRAMM], env=umgebung_ohne_anzeige(laufzeit),
                                                   capture_output=True, text=True, timeout=WARTEZEIT,
-                                                  cwd=ordner_fuer(self, BILDER))
+                                                  cwd=ordner)
                     finally:
                         shutil.rmtree(laufzeit, ignore_errors=True)
                 self.assertEqual(ergebnis.returncode, 1)
