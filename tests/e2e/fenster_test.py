@@ -205,15 +205,9 @@ class AnsichtenTest(unittest.TestCase):
             x.zeiger_nach(*weg)
             # Resized and painted, and settled: a window manager resizes its frame too, and the
             # window shows what was there before until the program paints it.
-            letztes = [None]
-
-            def neu_gemalt(b):
-                fertig = b.farbe(x.breite - 40, x.hoehe // 2) != (0, 0, 0) and b.umriss(DUNKELROT) is not None
-                ruhig = b.daten == letztes[0]
-                letztes[0] = b.daten
-                return fertig and ruhig
-
-            start = x.warte_auf_bild(os.path.join(ordner, "0-start.png"), neu_gemalt)
+            start = x.warte_auf_ruhiges_bild(
+                os.path.join(ordner, "0-start.png"),
+                lambda b: b.farbe(x.breite - 40, x.hoehe // 2) != (0, 0, 0) and b.umriss(DUNKELROT) is not None)
             brett = start.umriss(DUNKELROT)
             self.assertIsNotNone(brett)
             # The window's own area, below a window manager's title if there is one.
