@@ -45,14 +45,23 @@ bool hat_erweiterung(const char* erweiterungen, const char* name)
     return false;
 }
 
-// EGL's swap with damage for the current context, where it is EGL's: libEGL is only asked when
-// GLFW has loaded it already, so a GLX window never loads it.
-void* egl_schaden_tausch(void*& anzeige, void*& flaeche)
+// What the kept picture asks of EGL, where the window's context is EGL's: libEGL is only asked
+// when GLFW has loaded it already, so a GLX window never loads it.
+struct EglZugang
 {
+    void* anzeige = nullptr; // EGLDisplay and EGLSurface of the current context
+    void* flaeche = nullptr;
+    void* fragen = nullptr;          // eglQuerySurface
+    void* schaden_tauschen = nullptr; // eglSwapBuffersWithDamageKHR or ...EXT, where EGL has it
+};
+
+EglZugang egl_zugang()
+{
+    EglZugang zugang;
     void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (egl == nullptr)
     {
-        return nullptr;
+        return zugang;
     }
     const auto aktuelle_anzeige =
         reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
@@ -60,25 +69,28 @@ void* egl_schaden_tausch(void*& anzeige, void*& flaeche)
         reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
     const auto abfragen = reinterpret_cast<decltype(&eglQueryString)>(dlsym(egl, "eglQueryString"));
     const auto adresse = reinterpret_cast<decltype(&eglGetProcAddress)>(dlsym(egl, "eglGetProcAddress"));
-    void* tausch = nullptr;
     if (aktuelle_anzeige != nullptr && aktuelle_flaeche != nullptr && abfragen != nullptr &&
         adresse != nullptr)
     {
-        anzeige = aktuelle_anzeige();
-        flaeche = aktuelle_flaeche(EGL_DRAW);
-        const char* erweiterungen = anzeige != EGL_NO_DISPLAY ? abfragen(anzeige, EGL_EXTENSIONS) : nullptr;
-        for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
+        zugang.anzeige = aktuelle_anzeige();
+        zugang.flaeche = aktuelle_flaeche(EGL_DRAW);
+        if (zugang.anzeige != EGL_NO_DISPLAY && zugang.flaeche != EGL_NO_SURFACE)
         {
-            if (tausch == nullptr && flaeche != EGL_NO_SURFACE && hat_erweiterung(erweiterungen, name))
+            zugang.fragen = dlsym(egl, "eglQuerySurface");
+            const char* erweiterungen = abfragen(zugang.anzeige, EGL_EXTENSIONS);
+            for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
             {
-                const bool khr = name[4] == 'K';
-                tausch = reinterpret_cast<void*>(
-                    adresse(khr ? "eglSwapBuffersWithDamageKHR" : "eglSwapBuffersWithDamageEXT"));
+                if (zugang.schaden_tauschen == nullptr && hat_erweiterung(erweiterungen, name))
+                {
+                    const bool khr = name[4] == 'K';
+                    zugang.schaden_tauschen = reinterpret_cast<void*>(
+                        adresse(khr ? "eglSwapBuffersWithDamageKHR" : "eglSwapBuffersWithDamageEXT"));
+                }
             }
         }
     }
     dlclose(egl); // GLFW keeps it loaded
-    return tausch;
+    return zugang;
 }
 
 } // namespace
@@ -95,7 +107,11 @@ Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
     }
     if (teil_kopieren_ == nullptr)
     {
-        schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl_schaden_tausch(egl_anzeige_, egl_flaeche_));
+        const EglZugang egl = egl_zugang();
+        egl_anzeige_ = egl.anzeige;
+        egl_flaeche_ = egl.flaeche;
+        flaeche_fragen_ = reinterpret_cast<FlaecheFragen>(egl.fragen);
+        schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl.schaden_tauschen);
     }
 }
 
@@ -130,7 +146,17 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
 
 Bildstand Teilbild::stand() const
 {
-    return {weg(), schaden_tauschen_ != nullptr, breite_, hoehe_, rueckpuffer_unbekannt_};
+    Bildstand stand{weg(), schaden_tauschen_ != nullptr, breite_, hoehe_, rueckpuffer_unbekannt_};
+    // A local call: EGL answers from the surface it keeps, without asking the compositor.
+    EGLint breite = 0;
+    EGLint hoehe = 0;
+    if (flaeche_fragen_ != nullptr && flaeche_fragen_(egl_anzeige_, egl_flaeche_, EGL_WIDTH, &breite) != 0 &&
+        flaeche_fragen_(egl_anzeige_, egl_flaeche_, EGL_HEIGHT, &hoehe) != 0)
+    {
+        stand.puffer_breite = breite;
+        stand.puffer_hoehe = hoehe;
+    }
+    return stand;
 }
 
 // --- Drawing -------------------------------------------------------------------------------

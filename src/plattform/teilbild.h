@@ -54,6 +54,9 @@ class Teilbild
     // eglSwapBuffersWithDamageKHR or ...EXT, where the window's context is EGL's and has it
     using SchadenTausch = unsigned int (*)(void* anzeige, void* flaeche, const int* rechtecke, int anzahl);
     SchadenTausch schaden_tauschen_ = nullptr;
-    void* egl_anzeige_ = nullptr; // EGLDisplay and EGLSurface of the window, for schaden_tauschen_
+    // eglQuerySurface, where the window's context is EGL's: the back buffer's size (stand())
+    using FlaecheFragen = unsigned int (*)(void* anzeige, void* flaeche, int was, int* wert);
+    FlaecheFragen flaeche_fragen_ = nullptr;
+    void* egl_anzeige_ = nullptr; // EGLDisplay and EGLSurface of the window
     void* egl_flaeche_ = nullptr;
 };

@@ -265,11 +265,15 @@ Zeichenplan planen(const Unterschied& unterschied, const BildSicht& bild, std::a
     }
 
     // The window system learns the back buffer's new size at a swap: until then a picture at a
-    // new size is drawn or copied into a buffer of the old one. The first picture has no old one.
+    // new size is drawn or copied into a buffer of the old one. The first picture has no old one,
+    // unless the back buffer says it was made at a size the window no longer has.
     if (plan.neue_groesse)
     {
+        const bool puffer_bekannt = stand.puffer_breite > 0 && stand.puffer_hoehe > 0;
+        const bool puffer_veraltet =
+            puffer_bekannt && (stand.puffer_breite != breite || stand.puffer_hoehe != hoehe);
         plan.zeigen = Zeigen::Tauschen;
-        plan.nochmal = !erstes;
+        plan.nochmal = !erstes || puffer_veraltet;
     }
     else if (plan.zeichnung.ganz)
     {

@@ -27,6 +27,13 @@ struct Bildstand
     int breite = 0;              // the framebuffer size it is kept at; 0 before the first picture
     int hoehe = 0;
     bool rueckpuffer_unbekannt = true; // Teilkopie, after a swap: the back buffer holds no known picture
+    // The size of the back buffer the next frame goes into, where the window system can tell it
+    // without a round trip (EGL); 0 where it cannot. It lags behind the window's new size when the
+    // buffer was taken before the size changed: Mesa on Wayland takes one when the context is made
+    // current, and a scale the compositor sends before the first picture is shown then reaches
+    // that picture's buffer only at the swap after it.
+    int puffer_breite = 0;
+    int puffer_hoehe = 0;
 };
 
 // A rectangle in OpenGL's window coordinates, x and y from the bottom left, as glScissor,
