@@ -56,6 +56,15 @@ else
     # stay missing, every run there calls apt-get update).
     WAYLAND=(sway grim libwayland-dev libwayland-bin libxkbcommon-dev librust-wayland-protocols-wlr-dev
         librust-wayland-protocols-misc-dev wayland-protocols)
+    # The desktops players use, each nested in an Xvfb for the Wayland end-to-end tests: GNOME
+    # Shell (mutter) and KDE's KWin with its window frames, XWayland, the session and system bus
+    # they need with gdbus and gsettings to drive them, their fonts and icons, KDE's protocol XML
+    # (output management for the scale, fake input for touch), a German locale, and both of
+    # libdecor's plugins, which Debian's desktops install with GLFW and which draw the title bar
+    # on GNOME.
+    WAYLAND+=(gnome-shell mutter kwin-wayland kwin-style-breeze xwayland libglib2.0-bin dbus-daemon
+        fonts-cantarell adwaita-icon-theme plasma-wayland-protocols locales python3-gi
+        libdecor-0-plugin-1-gtk libdecor-0-plugin-1-cairo)
 fi
 
 if [ "${1:-}" = --liste ]; then
