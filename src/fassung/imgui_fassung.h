@@ -112,6 +112,18 @@ inline void melde_knopf(ImGuiIO& io, int knopf, bool unten)
 #endif
 }
 
+// What the pointer's next events come from: a mouse, or a finger on a touch screen (no hover
+// before the press). ImGui knows the difference from 1.89.5 on; before, a touch is a mouse.
+inline void melde_beruehrung(ImGuiIO& io, bool beruehrung)
+{
+#if IMGUI_VERSION_NUM >= 18950
+    io.AddMouseSourceEvent(beruehrung ? ImGuiMouseSource_TouchScreen : ImGuiMouseSource_Mouse);
+#else
+    (void)io;
+    (void)beruehrung;
+#endif
+}
+
 inline void melde_rad(ImGuiIO& io, float x, float y)
 {
 #if IMGUI_VERSION_NUM >= 18700

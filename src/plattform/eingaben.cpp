@@ -11,6 +11,12 @@
 
 void Eingaben::bewegt(ImVec2 punkt)
 {
+    quelle(false);
+    zeiger_nach(punkt);
+}
+
+void Eingaben::zeiger_nach(ImVec2 punkt)
+{
     // Where GLFW reported no place at the coming in (Wayland), this motion gives ImGui its first
     // place after none, which ImGui counts as no move: the item under the keyboard's focus would
     // keep the pointer's hover until the next motion reaches a frame of its own, and two motions
@@ -35,6 +41,45 @@ void Eingaben::grenze(bool drinnen, bool ort_folgt)
     if constexpr (IMGUI_EREIGNISSE)
     {
         melde_zeiger(ImGui::GetIO(), aktuell());
+    }
+}
+
+void Eingaben::beruehrt(ImVec2 punkt)
+{
+    quelle(true);
+    // A finger comes down where it likes: the place is known at once, and the square under it is
+    // the one it means, whatever the keyboard's focus was.
+    drinnen_ = true;
+    ort_bekannt_ = true;
+    setze_hover_wartet(false);
+    zeiger_nach(punkt);
+    knopf(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+}
+
+void Eingaben::beruehrung_bewegt(ImVec2 punkt)
+{
+    zeiger_nach(punkt);
+}
+
+void Eingaben::beruehrung_endet()
+{
+    knopf(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    grenze(false, false);
+}
+
+void Eingaben::beruehrung_abgebrochen()
+{
+    // Released off every window, the press clicks nothing.
+    grenze(false, false);
+    knopf(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+}
+
+void Eingaben::quelle(bool beruehrung)
+{
+    if (beruehrung != beruehrung_)
+    {
+        beruehrung_ = beruehrung;
+        melde_beruehrung(ImGui::GetIO(), beruehrung);
     }
 }
 

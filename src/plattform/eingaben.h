@@ -29,6 +29,15 @@ class Eingaben
     // where it was last reported); otherwise it is nowhere until its next motion, so that a click
     // before that acts nowhere rather than where the pointer left.
     void grenze(bool drinnen, bool ort_folgt);
+    // A finger on the window, where the window system reports touches as touches (Wayland): it
+    // acts as the left button at its place, pressed where it came down and released where it
+    // lifted; then the pointer is nowhere, so that nothing stays hovered under a finger that has
+    // gone. Points as for bewegt().
+    void beruehrt(ImVec2 punkt);
+    void beruehrung_bewegt(ImVec2 punkt);
+    void beruehrung_endet();
+    // The window system took the touch back (a gesture of its own): no click where it was.
+    void beruehrung_abgebrochen();
     // GLFW's codes and actions, as its callbacks report them; a held key's repeats are dropped
     // (ImGui repeats by itself).
     void knopf(int knopf, int aktion);
@@ -69,6 +78,8 @@ class Eingaben
     };
     ImVec2 aktuell() const { return drinnen_ && ort_bekannt_ ? position_ : ImVec2(-FLT_MAX, -FLT_MAX); }
     void einreihen(const Aenderung& aenderung);
+    void zeiger_nach(ImVec2 punkt);
+    void quelle(bool beruehrung);
     void anwenden(const Aenderung& aenderung);
 
     GLFWwindow* fenster_;
@@ -76,5 +87,6 @@ class Eingaben
     // ... and still counts: no leaving since (moves outside come while a button is held)
     bool drinnen_ = false;
     bool ort_bekannt_ = true;       // position_ is where the pointer is, when it is inside
+    bool beruehrung_ = false;       // ImGui was last told the pointer is a finger
     std::deque<Aenderung> wartend_; // ImGui 1.86 only
 };

@@ -3,6 +3,7 @@
 #include "fassung/imgui_fassung.h"
 #include "plattform/glfw_fassung.h"
 #include "plattform/imgui_ruhe.h"
+#include "plattform/wayland_beruehrung.h"
 #include "view/frame.h"
 
 #define GLFW_INCLUDE_NONE
@@ -189,6 +190,14 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     // used (neuer_frame).
     ImGui_ImplGlfw_InitForOpenGL(glfw_fenster, false);
     fenster->rueckrufe_setzen();
+#if SUDOKU_WAYLAND
+    if (glfw_wayland())
+    {
+        Fenster* f = fenster.get();
+        f->beruehrung_ = {new WaylandBeruehrung(glfw_fenster, [f](const Beruehrung& b) { f->beruehrt(b); }),
+                          [](WaylandBeruehrung* b) { delete b; }};
+    }
+#endif
     if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
     {
         // The backend loads the OpenGL functions itself; GLFW has nothing to say about it.
@@ -199,9 +208,12 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     return fenster;
 }
 
+Fenster::Fenster(GLFWwindow* fenster) : fenster_(fenster), eingaben_(fenster) {}
+
 Fenster::~Fenster()
 {
     darstellung_.reset();
+    beruehrung_.reset(); // before GLFW closes the connection its objects are on
     for (GLFWcursor* zeiger : zeiger_)
     {
         if (zeiger != nullptr)
@@ -334,6 +346,32 @@ void Fenster::rueckrufe_setzen()
     glfwSetWindowIconifyCallback(fenster_, [](GLFWwindow* w, int) { von(w).ganz_zeigen(); });
     // A new scale reaches the fonts at the start of the next frame (neuer_frame).
     glfwSetWindowContentScaleCallback(fenster_, [](GLFWwindow* w, float, float) { von(w).ganz_zeigen(); });
+}
+
+void Fenster::beruehrt(const Beruehrung& beruehrung)
+{
+#if SUDOKU_WAYLAND
+    // Surface coordinates are window coordinates, as the pointer's are.
+    const ImVec2 punkt(static_cast<float>(beruehrung.x) / skalierung_, static_cast<float>(beruehrung.y) / skalierung_);
+    Eingaben& e = eingabe();
+    switch (beruehrung.art)
+    {
+    case Beruehrung::Art::Unten:
+        e.beruehrt(punkt);
+        break;
+    case Beruehrung::Art::Bewegt:
+        e.beruehrung_bewegt(punkt);
+        break;
+    case Beruehrung::Art::Oben:
+        e.beruehrung_endet();
+        break;
+    case Beruehrung::Art::Abgebrochen:
+        e.beruehrung_abgebrochen();
+        break;
+    }
+#else
+    (void)beruehrung;
+#endif
 }
 
 // --- The loop ------------------------------------------------------------------------------

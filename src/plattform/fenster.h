@@ -20,6 +20,8 @@
 
 struct GLFWwindow;
 struct GLFWcursor;
+struct Beruehrung;
+class WaylandBeruehrung;
 
 class Fenster
 {
@@ -67,7 +69,7 @@ class Fenster
     Darstellung& darstellung() { return *darstellung_; }
 
   private:
-    explicit Fenster(GLFWwindow* fenster) : fenster_(fenster), eingaben_(fenster) {}
+    explicit Fenster(GLFWwindow* fenster);
 
     static Fenster& von(GLFWwindow* fenster);
     void rueckrufe_setzen();
@@ -80,6 +82,8 @@ class Fenster
     void neuer_frame(Schriften& schriften);
     void zeigerform_setzen();
     void freigeben();
+    // A finger's change on the window (natively on Wayland): to ImGui as the left button there.
+    void beruehrt(const Beruehrung& beruehrung);
     // For an input callback: asks for a frame.
     Eingaben& eingabe()
     {
@@ -98,6 +102,9 @@ class Fenster
         std::array<int, 2> framebuffer{}; // pixels
     } groessen_;                          // as the size callbacks last reported them
     std::unique_ptr<Darstellung> darstellung_;
+    // Natively on Wayland only. Its deleter is set where it is made: a build without Wayland has no
+    // WaylandBeruehrung to destroy.
+    std::unique_ptr<WaylandBeruehrung, void (*)(WaylandBeruehrung*)> beruehrung_{nullptr, nullptr};
     ImGuiMouseCursor zeigerform_ = ImGuiMouseCursor_COUNT; // as last set; none yet
     std::array<GLFWcursor*, 6> zeiger_{}; // GLFW's six standard shapes, made when first needed
     // Where the pointer may move without changing the frame last built, in points, as the view
