@@ -108,6 +108,15 @@ const Gtk* gtk_laden()
     return alle ? &gtk : nullptr;
 }
 
+// GTK, started, set up for the program's dialogs.
+const Gtk* geladen_und_eingestellt(const Gtk& gtk)
+{
+    // The file chooser would note every chosen file in the desktop's list of recent files;
+    // the program writes nothing but the games the player saves.
+    gtk.object_set(gtk.settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    return &gtk;
+}
+
 // Loads and starts GTK on the first call; a failure is not tried again. Where the game window is an
 // X11 window, GTK's dialogs are X11 windows too, so that they can be bound to it (in a Wayland
 // session the game may run on XWayland, where GTK would choose Wayland).
@@ -120,16 +129,11 @@ const Gtk* gtk_bereit(const Spielfenster& spielfenster)
         {
             return nullptr;
         }
-        // GTK would set every locale category from the environment; a German LC_NUMERIC would
-        // then turn the "." of every number ImGui formats into ",". Only its own texts follow
-        // the player's language.
-        geladen->disable_setlocale();
+        // Only GTK's own texts follow the player's language: GTK would set every locale category
+        // from the environment, and a German LC_NUMERIC would then turn the "." of every number
+        // ImGui formats into ",".
         std::setlocale(LC_MESSAGES, "");
-        if (spielfenster.x11 != 0)
-        {
-            geladen->set_allowed_backends("x11");
-        }
-        else if (spielfenster.wayland && geladen->wayland)
+        if (spielfenster.wayland && geladen->wayland)
         {
             // GTK gives its Wayland windows the program's name as app id: the game window's, so
             // that a dock shows the dialogs with the game. The file chooser is titled with the
@@ -137,14 +141,23 @@ const Gtk* gtk_bereit(const Spielfenster& spielfenster)
             geladen->set_prgname(SUDOKU_APP_ID);
             geladen->set_application_name(TITEL);
         }
+        // On Wayland, libdecor's GTK plugin (the title bar on GNOME) may have started GTK already,
+        // on the game window's own connection, with the locale left alone as here; GTK warns of
+        // every call meant for before its start, and starting it again only returns.
+        if (geladen->display_get_default() != nullptr)
+        {
+            return geladen_und_eingestellt(*geladen);
+        }
+        geladen->disable_setlocale();
+        if (spielfenster.x11 != 0)
+        {
+            geladen->set_allowed_backends("x11");
+        }
         if (geladen->init_check(nullptr, nullptr) == FALSE)
         {
             return nullptr;
         }
-        // The file chooser would note every chosen file in the desktop's list of recent files;
-        // the program writes nothing but the games the player saves.
-        geladen->object_set(geladen->settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
-        return geladen;
+        return geladen_und_eingestellt(*geladen);
     }();
     return gtk;
 }
