@@ -59,6 +59,12 @@
 // - a draw whose triangles come in pairs is filled as rectangles, with other rounding than single
 //   triangles: a command that reaches a damaged part is drawn whole, cut by the scissor box, never
 //   split into its triangles (plattform/zeichenplan.cpp).
+// Read from Mesa's EGL on Wayland, the software path (wl_shm buffers), 25.0 and 26.1:
+// - the back buffer is taken when the context is made current and again after each swap; a
+//   resize of the EGL window while one is taken reaches only the buffer after the next swap, and
+//   eglQuerySurface tells the size of the one taken (plattform/zeichenplan.cpp, Bildstand's
+//   puffer_breite). Checked by the desktops' Wayland tests, at a scale sent before the first
+//   picture (GNOME Shell, KWin).
 #pragma once
 
 // The versions these rules were read from are the gate's of fassung/imgui_fassung.h.
