@@ -225,11 +225,13 @@ tar -xf "$SUDOKU_WURZEL_QUELLEN" -C "$WURZEL$QUELLE"
 schritt "bash scripts/install-deps.sh"
 
 # What this run builds and tests with: the release, the libraries the program is made of (Dear
-# ImGui, GLFW, GTK; Mesa draws its window in the tests), and the compilers and cmake.
+# ImGui, GLFW, GTK; Mesa draws its window in the tests), the compositors the Wayland tests run
+# under with libdecor's plugins, and the compilers and cmake.
 # shellcheck disable=SC2016 # expanded in the root
 im_root '. /etc/os-release && echo "$PRETTY_NAME"
 dpkg-query -W -f "\${db:Status-Abbrev} \${Package} \${Version}\n" libimgui-dev libglfw3-dev \
-    libgl1-mesa-dri libgtk-3-dev "libgtk-3-0*" appstream lintian 2>/dev/null | sed -n "s/^ii  *//p" || true
+    libgl1-mesa-dri libgtk-3-dev "libgtk-3-0*" sway gnome-shell mutter kwin-wayland "libdecor-0-plugin-1-*" \
+    appstream lintian 2>/dev/null | sed -n "s/^ii  *//p" || true
 for programm in g++ clang cmake; do
     "$programm" --version 2>&1 | head -n 1 || true
 done' | sed "s/^/$CODENAME:   /"
