@@ -26,6 +26,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "tastennamen.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -76,43 +77,6 @@ struct tastatur
     struct xkb_keymap* belegung;
     struct xkb_state* zustand; // our own copy, for the modifiers the compositor is told about
 };
-
-struct suche
-{
-    xkb_keysym_t zeichen;
-    xkb_keycode_t gefunden;
-};
-
-// The first key whose first level on the first layout gives the symbol.
-static void taste_pruefen(struct xkb_keymap* belegung, xkb_keycode_t code, void* daten)
-{
-    struct suche* s = daten;
-    const xkb_keysym_t* zeichen = NULL;
-    if (s->gefunden != XKB_KEYCODE_INVALID)
-    {
-        return;
-    }
-    const int n = xkb_keymap_key_get_syms_by_level(belegung, code, 0, 0, &zeichen);
-    for (int i = 0; i < n; ++i)
-    {
-        if (zeichen[i] == s->zeichen)
-        {
-            s->gefunden = code;
-            return;
-        }
-    }
-}
-
-static xkb_keycode_t code_fuer(struct tastatur* t, const char* name)
-{
-    struct suche s = {xkb_keysym_from_name(name, XKB_KEYSYM_NO_FLAGS), XKB_KEYCODE_INVALID};
-    if (s.zeichen == XKB_KEY_NoSymbol)
-    {
-        return XKB_KEYCODE_INVALID;
-    }
-    xkb_keymap_key_for_each(t->belegung, taste_pruefen, &s);
-    return s.gefunden;
-}
 
 static uint32_t jetzt_ms(void)
 {
@@ -176,7 +140,7 @@ static int tastatur_einrichten(struct tastatur* t, struct zwp_virtual_keyboard_m
 // "ctrl+a" or "Right": the key and whether Control is held around it.
 static int tasten_senden(struct tastatur* t, char* worte)
 {
-    const xkb_keycode_t strg = code_fuer(t, "Control_L");
+    const xkb_keycode_t strg = tastencode(t->belegung, "Control_L");
     for (char* wort = strtok(worte, " \t\n"); wort != NULL; wort = strtok(NULL, " \t\n"))
     {
         int mit_strg = 0;
@@ -185,7 +149,7 @@ static int tasten_senden(struct tastatur* t, char* worte)
             mit_strg = 1;
             wort += 5;
         }
-        const xkb_keycode_t code = code_fuer(t, wort);
+        const xkb_keycode_t code = tastencode(t->belegung, wort);
         if (code == XKB_KEYCODE_INVALID || (mit_strg && strg == XKB_KEYCODE_INVALID))
         {
             printf("fehler: keine Taste für %s\n", wort);
