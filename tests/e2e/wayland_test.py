@@ -77,15 +77,16 @@ def innen(bild, brett, zeile, spalte):
 class Ablauf:
     """The same steps on either display server: clicks give the board a reference 8 in cell (0, 2)
     and a 5 in cell (0, 0), then TASTEN. `treiber` moves, clicks and types in physical pixels;
-    `server` takes the screenshots."""
+    `server` takes the screenshots. ursprung: where the window's own area begins on the screen, in
+    physical pixels (a window the compositor does not put at the corner)."""
 
-    def __init__(self, server, treiber, s, ordner):
+    def __init__(self, server, treiber, s, ordner, ursprung=(0, 0)):
         self.server = server
         self.treiber = treiber
         self.s = s
         self.ordner = ordner
-        self.abseits = (round(ABSEITS[0] * s), round(ABSEITS[1] * s))
-        self.abseits_2 = (round(ABSEITS_2[0] * s), round(ABSEITS_2[1] * s))
+        self.abseits = (ursprung[0] + round(ABSEITS[0] * s), ursprung[1] + round(ABSEITS[1] * s))
+        self.abseits_2 = (ursprung[0] + round(ABSEITS_2[0] * s), ursprung[1] + round(ABSEITS_2[1] * s))
 
     def bild(self, name, bedingung, was):
         """The screenshot once bedingung holds; fails with was if it does not within the wait."""
