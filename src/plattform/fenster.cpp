@@ -4,6 +4,9 @@
 #include "plattform/glfw_fassung.h"
 #include "plattform/imgui_ruhe.h"
 #include "plattform/wayland_beruehrung.h"
+#if SUDOKU_WAYLAND
+#include "plattform/wayland_puffer.h"
+#endif
 #include "view/frame.h"
 
 #define GLFW_INCLUDE_NONE
@@ -184,6 +187,12 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     fenster->groesse_anpassen(groesse);
     glfwMakeContextCurrent(glfw_fenster);
     glfwSwapInterval(1);
+#if SUDOKU_WAYLAND
+    if (glfw_wayland())
+    {
+        wayland_ersten_puffer_freigeben(glfw_fenster);
+    }
+#endif
 
     // The GLFW backend translates keys and gives ImGui the clipboard. The callbacks are ours
     // (rueckrufe_setzen): everything reaches ImGui through Eingaben. The backend's NewFrame is not
