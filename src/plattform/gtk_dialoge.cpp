@@ -55,6 +55,7 @@ namespace
     F(widget_get_type, gtk_widget_get_type)                                                                  \
     F(window_get_window_type, gtk_window_get_window_type)                                                    \
     F(window_get_transient_for, gtk_window_get_transient_for)                                                \
+    F(gdk_fenster_art, gdk_window_get_window_type)                                                           \
     F(widget_get_window, gtk_widget_get_window)                                                              \
     F(signal_lookup, g_signal_lookup)                                                                        \
     F(signal_add_emission_hook, g_signal_add_emission_hook)                                                  \
@@ -258,11 +259,18 @@ class AmSpielfenster
             gtk.window_get_transient_for(fenster) == nullptr)
         {
             GdkWindow* gdk_fenster = gtk.widget_get_window(reinterpret_cast<GtkWidget*>(fenster));
-            if (gdk_fenster != nullptr && selbst.x11_eltern_ != nullptr)
+            // Only a window of the window system's: libdecor's GTK plugin, which draws the game
+            // window's title bar on GNOME, realizes offscreen windows of its own while a dialog
+            // runs, and GTK would take one for a Wayland window and write past it.
+            if (gdk_fenster == nullptr || gtk.gdk_fenster_art(gdk_fenster) != GDK_WINDOW_TOPLEVEL)
+            {
+                return TRUE;
+            }
+            if (selbst.x11_eltern_ != nullptr)
             {
                 gtk.window_set_transient_for(gdk_fenster, selbst.x11_eltern_);
             }
-            else if (gdk_fenster != nullptr)
+            else
             {
                 // GTK only reads the handle.
                 gtk.wayland_window_set_transient_for_exported(
