@@ -195,7 +195,14 @@ class ErstesBildTest(unittest.TestCase):
                              f"{erwartet} on X11: the window shows another part of its picture")
         innen = ausschnitt(bild, *ursprung, referenz.breite, referenz.hoehe)
         pfad = os.path.join(ordner, f"unterschied-{'erstes' if 'first' in was else 'zeiger'}.png")
-        befund = unterschied(innen, referenz, (0, 0, referenz.breite, referenz.hoehe), pfad)
+        # GNOME Shell's first paint of a new window touches its outermost pixels: at 1.5 the ring
+        # blended a little with what lies beside it (170 for 180), at 2 the left column and the
+        # top-left corner darkened by the title bar libdecor's GTK plugin draws, still laid out for
+        # the scale before; the paint after is exact. Those are the compositor's and the title
+        # bar's: in the first picture everything but those two pixels all round must be X11's, and
+        # the picture after a hover is compared whole.
+        rand = 2 if "first" in was else 0
+        befund = unterschied(innen, referenz, (rand, rand, referenz.breite - 2 * rand, referenz.hoehe - 2 * rand), pfad)
         self.assertIsNone(befund, f"{was}: the window differs from X11's at Xft.dpi {round(96 * s)}: {befund} "
                                   f"(picture: {pfad})")
         return ursprung
