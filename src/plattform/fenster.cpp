@@ -388,13 +388,24 @@ void Fenster::beruehrt(const Beruehrung& beruehrung)
 void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, ImVec4 klarfarbe)
 {
     // Warm-up while hidden: the first frame asks for its symbol sizes and lets ImGui measure its
-    // windows, so the first frame on screen is complete.
+    // windows, so the first frame on screen is complete. On Wayland a window shows nothing before
+    // its first picture, and the compositor tells the output's scale only once it is shown: shown
+    // first there, the warm-up is built at the scale the window has, and no glyph is made at
+    // another.
     // The sizes are asked once; from then on the size callbacks keep them (asking is a round trip
     // to the X server, several times a frame).
+    const bool erst_zeigen = glfw_wayland();
+    if (erst_zeigen)
+    {
+        glfwShowWindow(fenster_);
+    }
     glfwGetWindowSize(fenster_, &groessen_.fenster[0], &groessen_.fenster[1]);
     glfwGetFramebufferSize(fenster_, &groessen_.framebuffer[0], &groessen_.framebuffer[1]);
     frame_bauen(schriften, frame);
-    glfwShowWindow(fenster_);
+    if (!erst_zeigen)
+    {
+        glfwShowWindow(fenster_);
+    }
     ganz_zeigen();
 
     // Frames are built as the clock says (Bildtakt); only frames that look different are presented.
