@@ -51,7 +51,8 @@ struct EglZugang
 {
     void* anzeige = nullptr; // EGLDisplay and EGLSurface of the current context
     void* flaeche = nullptr;
-    void* fragen = nullptr;          // eglQuerySurface
+    void* fragen = nullptr;           // eglQuerySurface
+    void* tauschen = nullptr;         // eglSwapBuffers
     void* schaden_tauschen = nullptr; // eglSwapBuffersWithDamageKHR or ...EXT, where EGL has it
 };
 
@@ -77,6 +78,7 @@ EglZugang egl_zugang()
         if (zugang.anzeige != EGL_NO_DISPLAY && zugang.flaeche != EGL_NO_SURFACE)
         {
             zugang.fragen = dlsym(egl, "eglQuerySurface");
+            zugang.tauschen = dlsym(egl, "eglSwapBuffers");
             const char* erweiterungen = abfragen(zugang.anzeige, EGL_EXTENSIONS);
             for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
             {
@@ -111,6 +113,7 @@ Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
         egl_anzeige_ = egl.anzeige;
         egl_flaeche_ = egl.flaeche;
         flaeche_fragen_ = reinterpret_cast<FlaecheFragen>(egl.fragen);
+        tauschen_ = reinterpret_cast<Tausch>(egl.tauschen);
         schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl.schaden_tauschen);
     }
 }
@@ -257,6 +260,13 @@ void Teilbild::zeigen(const Zeichenplan& plan)
             schaden.insert(schaden.end(), {r.x, r.y, r.breite, r.hoehe});
         }
         schaden_tauschen_(egl_anzeige_, egl_flaeche_, schaden.data(), static_cast<int>(plan.gezeigt.size()));
+    }
+    else if (tauschen_ != nullptr)
+    {
+        // EGL's own swap, not GLFW's: GLFW 3.5 on Wayland waits at most 20 ms for the compositor
+        // to have shown the frame before, and drops the swap when it has not; the picture on the
+        // screen would then stay the one before, the program taking the new one for shown.
+        tauschen_(egl_anzeige_, egl_flaeche_);
     }
     else
     {

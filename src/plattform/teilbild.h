@@ -54,6 +54,9 @@ class Teilbild
     // eglSwapBuffersWithDamageKHR or ...EXT, where the window's context is EGL's and has it
     using SchadenTausch = unsigned int (*)(void* anzeige, void* flaeche, const int* rechtecke, int anzahl);
     SchadenTausch schaden_tauschen_ = nullptr;
+    // eglSwapBuffers, where the window's context is EGL's
+    using Tausch = unsigned int (*)(void* anzeige, void* flaeche);
+    Tausch tauschen_ = nullptr;
     // eglQuerySurface, where the window's context is EGL's: the back buffer's size (stand())
     using FlaecheFragen = unsigned int (*)(void* anzeige, void* flaeche, int was, int* wert);
     FlaecheFragen flaeche_fragen_ = nullptr;
