@@ -361,7 +361,8 @@ void Fenster::beruehrt(const Beruehrung& beruehrung)
 {
 #if SUDOKU_WAYLAND
     // Surface coordinates are window coordinates, as the pointer's are.
-    const ImVec2 punkt(static_cast<float>(beruehrung.x) / skalierung_, static_cast<float>(beruehrung.y) / skalierung_);
+    const ImVec2 punkt(static_cast<float>(beruehrung.x) / skalierung_,
+                       static_cast<float>(beruehrung.y) / skalierung_);
     Eingaben& e = eingabe();
     switch (beruehrung.art)
     {

@@ -43,8 +43,8 @@ void global_weg(void*, wl_registry*, std::uint32_t) {}
 
 constexpr wl_registry_listener REGISTRY_HOERER = {global_neu, global_weg};
 
-void touch_unten(void* daten, wl_touch*, std::uint32_t, std::uint32_t, wl_surface* flaeche, std::int32_t finger,
-                 wl_fixed_t x, wl_fixed_t y)
+void touch_unten(void* daten, wl_touch*, std::uint32_t, std::uint32_t, wl_surface* flaeche,
+                 std::int32_t finger, wl_fixed_t x, wl_fixed_t y)
 {
     von(daten).unten(flaeche, finger, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
@@ -146,7 +146,8 @@ void WaylandBeruehrung::sitz_gefunden(wl_seat* sitz)
 
 void WaylandBeruehrung::faehigkeiten(wl_seat* sitz, std::uint32_t faehigkeiten)
 {
-    const auto eintrag = std::find_if(sitze_.begin(), sitze_.end(), [sitz](const Sitz& s) { return s.sitz == sitz; });
+    const auto eintrag =
+        std::find_if(sitze_.begin(), sitze_.end(), [sitz](const Sitz& s) { return s.sitz == sitz; });
     if (eintrag == sitze_.end())
     {
         return;

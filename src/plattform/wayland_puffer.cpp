@@ -18,8 +18,10 @@ void wayland_ersten_puffer_freigeben(GLFWwindow* fenster)
     {
         return;
     }
-    const auto anzeige_von = reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
-    const auto flaeche_von = reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
+    const auto anzeige_von =
+        reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
+    const auto flaeche_von =
+        reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
     const auto tauschen = reinterpret_cast<decltype(&eglSwapBuffers)>(dlsym(egl, "eglSwapBuffers"));
     const auto intervall = reinterpret_cast<decltype(&eglSwapInterval)>(dlsym(egl, "eglSwapInterval"));
     if (anzeige_von != nullptr && flaeche_von != nullptr && tauschen != nullptr && intervall != nullptr)
