@@ -1,6 +1,7 @@
 #include "plattform/teilbild.h"
 
 #include "fassung/imgui_fassung.h"
+#include "plattform/egl_zugang.h"
 
 #define GL_GLEXT_PROTOTYPES
 #define GLFW_INCLUDE_NONE
@@ -14,88 +15,12 @@
 #include <GL/glx.h>
 #include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <dlfcn.h>
 
 #include <algorithm>
-#include <cstring>
 
 // Sections: where the picture is kept, drawing, showing.
 
-namespace
-{
-
 // --- Where the picture is kept ----------------------------------------------------------------
-
-bool hat_erweiterung(const char* erweiterungen, const char* name)
-{
-    if (erweiterungen == nullptr)
-    {
-        return false;
-    }
-    const std::size_t laenge = std::strlen(name);
-    for (const char* stelle = std::strstr(erweiterungen, name); stelle != nullptr;
-         stelle = std::strstr(stelle + laenge, name))
-    {
-        const bool anfang = stelle == erweiterungen || stelle[-1] == ' ';
-        if (anfang && (stelle[laenge] == ' ' || stelle[laenge] == '\0'))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-// What the kept picture asks of EGL, where the window's context is EGL's: libEGL is only asked
-// when GLFW has loaded it already, so a GLX window never loads it.
-struct EglZugang
-{
-    void* anzeige = nullptr; // EGLDisplay and EGLSurface of the current context
-    void* flaeche = nullptr;
-    void* fragen = nullptr;           // eglQuerySurface
-    void* tauschen = nullptr;         // eglSwapBuffers
-    void* schaden_tauschen = nullptr; // eglSwapBuffersWithDamageKHR or ...EXT, where EGL has it
-};
-
-EglZugang egl_zugang()
-{
-    EglZugang zugang;
-    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (egl == nullptr)
-    {
-        return zugang;
-    }
-    const auto aktuelle_anzeige =
-        reinterpret_cast<decltype(&eglGetCurrentDisplay)>(dlsym(egl, "eglGetCurrentDisplay"));
-    const auto aktuelle_flaeche =
-        reinterpret_cast<decltype(&eglGetCurrentSurface)>(dlsym(egl, "eglGetCurrentSurface"));
-    const auto abfragen = reinterpret_cast<decltype(&eglQueryString)>(dlsym(egl, "eglQueryString"));
-    const auto adresse = reinterpret_cast<decltype(&eglGetProcAddress)>(dlsym(egl, "eglGetProcAddress"));
-    if (aktuelle_anzeige != nullptr && aktuelle_flaeche != nullptr && abfragen != nullptr &&
-        adresse != nullptr)
-    {
-        zugang.anzeige = aktuelle_anzeige();
-        zugang.flaeche = aktuelle_flaeche(EGL_DRAW);
-        if (zugang.anzeige != EGL_NO_DISPLAY && zugang.flaeche != EGL_NO_SURFACE)
-        {
-            zugang.fragen = dlsym(egl, "eglQuerySurface");
-            zugang.tauschen = dlsym(egl, "eglSwapBuffers");
-            const char* erweiterungen = abfragen(zugang.anzeige, EGL_EXTENSIONS);
-            for (const char* name : {"EGL_KHR_swap_buffers_with_damage", "EGL_EXT_swap_buffers_with_damage"})
-            {
-                if (zugang.schaden_tauschen == nullptr && hat_erweiterung(erweiterungen, name))
-                {
-                    const bool khr = name[4] == 'K';
-                    zugang.schaden_tauschen = reinterpret_cast<void*>(
-                        adresse(khr ? "eglSwapBuffersWithDamageKHR" : "eglSwapBuffersWithDamageEXT"));
-                }
-            }
-        }
-    }
-    dlclose(egl); // GLFW keeps it loaded
-    return zugang;
-}
-
-} // namespace
 
 Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
 {
@@ -109,12 +34,7 @@ Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
     }
     if (teil_kopieren_ == nullptr)
     {
-        const EglZugang egl = egl_zugang();
-        egl_anzeige_ = egl.anzeige;
-        egl_flaeche_ = egl.flaeche;
-        flaeche_fragen_ = reinterpret_cast<FlaecheFragen>(egl.fragen);
-        tauschen_ = reinterpret_cast<Tausch>(egl.tauschen);
-        schaden_tauschen_ = reinterpret_cast<SchadenTausch>(egl.schaden_tauschen);
+        egl_ = egl_zugang();
     }
 }
 
@@ -149,12 +69,12 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
 
 Bildstand Teilbild::stand() const
 {
-    Bildstand stand{weg(), schaden_tauschen_ != nullptr, breite_, hoehe_, rueckpuffer_unbekannt_};
+    Bildstand stand{weg(), egl_.schaden_tauschen != nullptr, breite_, hoehe_, rueckpuffer_unbekannt_};
     // A local call: EGL answers from the surface it keeps, without asking the compositor.
     EGLint breite = 0;
     EGLint hoehe = 0;
-    if (flaeche_fragen_ != nullptr && flaeche_fragen_(egl_anzeige_, egl_flaeche_, EGL_WIDTH, &breite) != 0 &&
-        flaeche_fragen_(egl_anzeige_, egl_flaeche_, EGL_HEIGHT, &hoehe) != 0)
+    if (egl_.fragen != nullptr && egl_.fragen(egl_.anzeige, egl_.flaeche, EGL_WIDTH, &breite) != 0 &&
+        egl_.fragen(egl_.anzeige, egl_.flaeche, EGL_HEIGHT, &hoehe) != 0)
     {
         stand.puffer_breite = breite;
         stand.puffer_hoehe = hoehe;
@@ -259,14 +179,15 @@ void Teilbild::zeigen(const Zeichenplan& plan)
         {
             schaden.insert(schaden.end(), {r.x, r.y, r.breite, r.hoehe});
         }
-        schaden_tauschen_(egl_anzeige_, egl_flaeche_, schaden.data(), static_cast<int>(plan.gezeigt.size()));
+        egl_.schaden_tauschen(egl_.anzeige, egl_.flaeche, schaden.data(),
+                              static_cast<int>(plan.gezeigt.size()));
     }
-    else if (tauschen_ != nullptr)
+    else if (egl_.tauschen != nullptr)
     {
         // EGL's own swap, not GLFW's: GLFW 3.5 on Wayland waits at most 20 ms for the compositor
         // to have shown the frame before, and drops the swap when it has not; the picture on the
         // screen would then stay the one before, the program taking the new one for shown.
-        tauschen_(egl_anzeige_, egl_flaeche_);
+        egl_.tauschen(egl_.anzeige, egl_.flaeche);
     }
     else
     {

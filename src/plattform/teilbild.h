@@ -8,6 +8,7 @@
 //   changed rectangles, and the compositor takes only those.
 #pragma once
 
+#include "plattform/egl_zugang.h"
 #include "plattform/zeichenplan.h"
 
 #include <imgui.h>
@@ -51,15 +52,5 @@ class Teilbild
     bool rueckpuffer_unbekannt_ = true; // the back buffer holds no known picture (Bildpuffer: never)
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
     TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
-    // eglSwapBuffersWithDamageKHR or ...EXT, where the window's context is EGL's and has it
-    using SchadenTausch = unsigned int (*)(void* anzeige, void* flaeche, const int* rechtecke, int anzahl);
-    SchadenTausch schaden_tauschen_ = nullptr;
-    // eglSwapBuffers, where the window's context is EGL's
-    using Tausch = unsigned int (*)(void* anzeige, void* flaeche);
-    Tausch tauschen_ = nullptr;
-    // eglQuerySurface, where the window's context is EGL's: the back buffer's size (stand())
-    using FlaecheFragen = unsigned int (*)(void* anzeige, void* flaeche, int was, int* wert);
-    FlaecheFragen flaeche_fragen_ = nullptr;
-    void* egl_anzeige_ = nullptr; // EGLDisplay and EGLSurface of the window
-    void* egl_flaeche_ = nullptr;
+    EglZugang egl_; // where the window's context is EGL's: its swaps and the back buffer's size
 };
