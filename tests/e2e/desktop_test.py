@@ -14,9 +14,7 @@ are skipped with status 77. A failure names the compositor's version.
 import argparse
 import contextlib
 import os
-import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -117,16 +115,6 @@ def kleine_hoehe(bild, brett):
     return tinte[3] - tinte[1]
 
 
-def kwin_ohne_bruchteile():
-    """Whether this KWin cannot be told a fractional scale nested in an Xvfb: KWin 6.7 at 1.5
-    showed twice in a day of runs (January 2027) its whole output as one magnified pointer image, the
-    windows not at all (its nested X11 output, not the program: nothing of the window showed)."""
-    ausgabe = subprocess.run(["kwin_wayland", "--version"], capture_output=True, text=True,
-                             timeout=WARTEZEIT).stdout
-    teile = re.search(r"(\d+)\.(\d+)", ausgabe)
-    return teile is not None and (int(teile.group(1)), int(teile.group(2))) >= (6, 7)
-
-
 class ErstesBildTest(unittest.TestCase):
     """The window's first picture on an output with a scale: the whole window, drawn at that scale,
     as X11 draws it at the matching Xft.dpi, pixel for pixel; the same after the pointer has made
@@ -144,8 +132,6 @@ class ErstesBildTest(unittest.TestCase):
     def test_erstes_bild_wie_unter_x11(self):
         bilder = ordner_fuer(self, BILDER)
         for name, s, dpi in self.FAELLE:
-            if DESKTOP == "kwin" and s != int(s) and kwin_ohne_bruchteile():
-                continue
             with self.subTest(name):
                 ordner = os.path.join(bilder, name)
                 os.makedirs(os.path.join(ordner, "x11"))
