@@ -705,6 +705,8 @@ class Kwin(_Sitzung):
         punkte = list(self.ausgabe_in_punkten())
         if len(ausgaben) != 1 or ausgaben[0]["punkte"] != punkte or abs(ausgaben[0]["skalierung"] - self.skalierung) > 1e-6:
             raise RuntimeError(f"KWin's output is not at scale {self.skalierung} with {punkte} points: {ausgaben}")
+        # The output as it is with no window on it, once KWin has painted it at its scale.
+        self.leer = self.x.warte_auf_ruhiges_bild(os.path.join(self.home, "leer.png"), lambda _: True)
 
     def _beenden(self):
         if self.x is not None:
@@ -717,6 +719,22 @@ class Kwin(_Sitzung):
                     os.killpg(self.prozess.pid, signal.SIGKILL)
                     self.prozess.wait()
             self.x.__exit__(None, None, None)
+
+    def warte_auf_fenster(self, programm, groesse=None, wartezeit=WARTEZEIT, pid=None):
+        """As on any desktop, and then until KWin has put the window on its output: nested, it
+        lists a window before it has painted it into its window on the Xvfb (KWin 6.7 by up to a
+        few hundred milliseconds on a loaded machine), and until then a screenshot shows the output
+        as it was without the window."""
+        fenster = super().warte_auf_fenster(programm, groesse, wartezeit, pid)
+        x0, y0, x1, y1 = fenster.rahmen_pixel
+        rechteck = (max(x0, 0), max(y0, 0), min(x1, self.breite), min(y1, self.hoehe))
+        vorher = self.leer.rechteck(*rechteck)
+        ende = time.monotonic() + wartezeit
+        while self.x.bildschirmfoto(os.path.join(self.home, "gezeigt.png")).rechteck(*rechteck) == vorher:
+            if time.monotonic() > ende:
+                raise RuntimeError(f"KWin listed the window {fenster} but did not paint it: {self.protokoll()}")
+            time.sleep(0.01)
+        return fenster
 
     def _warte_auf_skripte(self):
         ende = time.monotonic() + WARTEZEIT
