@@ -51,8 +51,65 @@ std::optional<Zeigerzone> Zeigerzonen::zone() const
                                            : g.HoveredId == 0 && eintrag.fenster == g.HoveredWindow;
         if (passt && eintrag.zone.enthaelt(g.IO.MousePos))
         {
-            return eintrag.zone;
+            return vor_anderen_fenstern(eintrag.zone, *eintrag.fenster);
         }
     }
     return std::nullopt;
+}
+
+std::optional<Zeigerzone> Zeigerzonen::vor_anderen_fenstern(Zeigerzone zone, const ImGuiWindow& fenster)
+{
+    // A window in front of this one may cover part of the zone (a side panel dragged wide over the
+    // other): the zone ends where that window's area begins, on the side of it the pointer is on,
+    // its edge margins included, in which the pointer is over it. ImGui keeps the windows back to
+    // front.
+    // Repeated from Dear ImGui (fassung/uebernommene_regeln.h): FindHoveredWindow.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImVec2 p = g.IO.MousePos;
+    const ImVec2 rand = fensterrand_zum_greifen();
+    bool davor = false;
+    for (const ImGuiWindow* anderes : g.Windows)
+    {
+        if (anderes->RootWindow == fenster.RootWindow)
+        {
+            davor = true;
+            continue;
+        }
+        // ImGui's implicit window for what is drawn outside any window is active while it is built.
+        if (!davor || !anderes->Active || anderes->Hidden || anderes->IsFallbackWindow)
+        {
+            continue;
+        }
+        ImRect bereich = anderes->Rect();
+        if ((anderes->Flags & ImGuiWindowFlags_NoResize) == 0)
+        {
+            bereich.Expand(rand);
+        }
+        if (bereich.Max.x <= zone.min.x || zone.max.x <= bereich.Min.x || bereich.Max.y <= zone.min.y ||
+            zone.max.y <= bereich.Min.y)
+        {
+            continue;
+        }
+        if (p.x < bereich.Min.x)
+        {
+            zone.max.x = bereich.Min.x;
+        }
+        else if (p.x >= bereich.Max.x)
+        {
+            zone.min.x = bereich.Max.x;
+        }
+        else if (p.y < bereich.Min.y)
+        {
+            zone.max.y = bereich.Min.y;
+        }
+        else if (p.y >= bereich.Max.y)
+        {
+            zone.min.y = bereich.Max.y;
+        }
+        else
+        {
+            return std::nullopt; // the pointer is over that window after all
+        }
+    }
+    return zone;
 }

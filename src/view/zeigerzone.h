@@ -51,6 +51,8 @@ class Zeigerzonen
     };
 
     void merken(ImGuiID id, ImVec2 min, ImVec2 max);
+    // The zone without what the windows in front of its window cover; none if the pointer is under one.
+    static std::optional<Zeigerzone> vor_anderen_fenstern(Zeigerzone zone, const ImGuiWindow& fenster);
 
     std::vector<Eintrag> eintraege_;
 };
