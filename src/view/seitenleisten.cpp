@@ -106,6 +106,18 @@ void seitenleiste_beginnen(const char* id, Seite seite, float oben)
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(3);
+    // A press on the outer edge or its bottom corner, at the window's own edge, is let go at once.
+    // ImGui would take it for a resize that pulls the panel out past the window's edge; anchored
+    // there anew each frame, the panel would grow by the pointer's offset in every frame for as
+    // long as the button is held.
+    ImGuiWindow* fenster = ImGui::GetCurrentWindow();
+    const ImGuiID aktiv = ImGui::GetActiveID();
+    if (aktiv != 0 &&
+        (aktiv == ImGui::GetWindowResizeBorderID(fenster, links ? ImGuiDir_Left : ImGuiDir_Right) ||
+         aktiv == ImGui::GetWindowResizeCornerID(fenster, links ? 1 : 0)))
+    {
+        ImGui::ClearActiveID();
+    }
 }
 
 float seitenleiste_ende(Zeigerzonen& zonen)
