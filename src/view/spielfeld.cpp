@@ -48,6 +48,14 @@ Malen Malen::fuer(const Brett& brett)
     return malen;
 }
 
+ImVec2 spielfeld_groesse(const Brett& brett)
+{
+    const float seite =
+        ::zellseite(brett.spiel.block_zeilen(), brett.spiel.block_spalten(), brett.layout.symbolgroesse());
+    return {2.0f * LINIENBREITE + seite * static_cast<float>(brett.spiel.spalten()),
+            2.0f * LINIENBREITE + seite * static_cast<float>(brett.spiel.zeilen())};
+}
+
 void zeichne_spielfeld(const Brett& brett)
 {
     const std::uint32_t z = brett.spiel.zeilen();

@@ -75,6 +75,8 @@ struct Gefunden
 
 // Lays out and paints the whole board at the current cursor position of the board's scroll area.
 void zeichne_spielfeld(const Brett& brett);
+// The size the board takes in its scroll area, its frame included: known before it is drawn.
+ImVec2 spielfeld_groesse(const Brett& brett);
 
 struct SudokuZelle
 {

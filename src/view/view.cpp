@@ -29,6 +29,21 @@ float start_zellseite()
                      SudokuLayoutModelview::neu().symbolgroesse());
 }
 
+// The scroll bars of an area of this size for content of that size. ImGui decides them from the
+// content of the frame before, and Dear ImGui 1.86 forgets, when it decides the vertical bar after
+// the horizontal one, the height that bar takes: the board's last row would lie under the
+// horizontal bar with no vertical one to reach it. The board's size is known before it is laid
+// out, so its bars are decided here, as ImGui decides them, in the frame that needs them.
+ImGuiWindowFlags bildlaufleisten(ImVec2 inhalt, ImVec2 flaeche)
+{
+    const float leiste = ImGui::GetStyle().ScrollbarSize;
+    bool senkrecht = inhalt.y > flaeche.y;
+    const bool waagrecht = inhalt.x > flaeche.x - (senkrecht ? leiste : 0.0f);
+    senkrecht = senkrecht || (waagrecht && inhalt.y > flaeche.y - leiste);
+    return (senkrecht ? ImGuiWindowFlags_AlwaysVerticalScrollbar : 0) |
+           (waagrecht ? ImGuiWindowFlags_AlwaysHorizontalScrollbar : 0);
+}
+
 } // namespace
 
 ImTextureID icon_laden(Plattform& plattform)
@@ -150,9 +165,14 @@ void SudokuView::aktualisiere()
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(RAND, RAND));
     ImGui::Begin("Brett###central_panel", nullptr, FESTE_FLAECHE);
     ImGui::PopStyleVar(3);
-    ImGui::BeginChild("board_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    const Brett brett{spiel_modelview, layout_modelview, schriften, zeigerzonen_, nur_moegliche};
+    const ImVec2 inhalt = spielfeld_groesse(brett);
+    ImGui::SetNextWindowContentSize(inhalt);
+    ImGui::BeginChild("board_scroll", ImVec2(0, 0), false,
+                      ImGuiWindowFlags_HorizontalScrollbar |
+                          bildlaufleisten(inhalt, ImMax(ImGui::GetContentRegionAvail(), ImVec2(4.0f, 4.0f))));
     tastatur.brett_ist(ImGui::GetCurrentWindow()->ID);
-    zeichne_spielfeld(Brett{spiel_modelview, layout_modelview, schriften, zeigerzonen_, nur_moegliche});
+    zeichne_spielfeld(brett);
     ImGui::EndChild();
     // Around the scroll area the central area's margin has nothing that follows the pointer.
     const ImRect r = ImGui::GetCurrentWindow()->Rect();
