@@ -3,7 +3,8 @@
 # (no recovery) in build-asan/. Any report fails the tests: ASan and UBSan end the process at the
 # first error, LeakSanitizer reports a leak at exit with a non-zero status, and ctest counts both
 # as failures.
-# The soak runs SUDOKU_DAUERLAUF_FRAMES frames, 10000 here unless set.
+# The soak runs SUDOKU_DAUERLAUF_FRAMES frames, 10000 here unless set, and the run of the loop's
+# rest (tests/plattform/ruhe_test.cpp) SUDOKU_RUHE_SCHRITTE random steps, 20000 here unless set.
 #
 # The end-to-end tests (tests/e2e, labels e2e and wayland) are left out. They drive the real
 # program and GTK's native dialogs under Xvfb with timed keystrokes, which the slower instrumented
@@ -21,6 +22,7 @@ cmake --build build-asan
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SUDOKU_DAUERLAUF_FRAMES="${SUDOKU_DAUERLAUF_FRAMES:-10000}"
+export SUDOKU_RUHE_SCHRITTE="${SUDOKU_RUHE_SCHRITTE:-20000}"
 
 ctest --test-dir build-asan --output-on-failure -LE 'e2e|wayland'
 echo "sanitizer: the unit, modelview and view tests passed under ASan, UBSan and LeakSanitizer"

@@ -40,7 +40,7 @@ class Bildtakt
         bool neue_schrift = false;        // the atlas was rebuilt for it
         bool anders = false;              // it looked different from the picture before it
         bool gehalten = false;            // an item active or a mouse button down
-        std::optional<double> imgui{};    // imgui_braucht_frame(): at once (0), in so many seconds, never
+        std::optional<double> imgui{};    // ImguiRuhe: at once (0), in so many seconds, never
         std::optional<Zeigerzone> zone{}; // where the pointer may move without changing it
     };
     void gebaut(const Frame& frame, double jetzt);

@@ -440,7 +440,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         const bool anders = darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer,
                                                         klarfarbe, neue_schrift);
         const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
-        takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_braucht_frame(), ruhezone_},
+        takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_ruhe_.braucht_frame(), ruhezone_},
                      glfwGetTime());
     }
 }

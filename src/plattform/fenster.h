@@ -7,6 +7,7 @@
 #include "plattform/bildtakt.h"
 #include "plattform/darstellung.h"
 #include "plattform/eingaben.h"
+#include "plattform/imgui_ruhe.h"
 #include "view/zeigerzone.h"
 
 #include <imgui.h>
@@ -95,6 +96,7 @@ class Fenster
     Eingaben eingaben_;
     bool gl_bereit_ = false; // the OpenGL3 backend is initialised
     Bildtakt takt_;          // on the clock of glfwGetTime()
+    ImguiRuhe imgui_ruhe_;   // what ImGui still settles after a frame
     double zeit_ = 0.0;      // glfwGetTime() at the start of the last frame; 0: none yet
     struct
     {

@@ -1,9 +1,12 @@
 #include "plattform/imgui_ruhe.h"
 
+#include "fassung/imgui_fassung.h"
 #include "fassung/uebernommene_regeln.h"
 
 // ImGui's public interface does not tell when it is settled; its context does.
 #include <imgui_internal.h>
+
+#include <utility>
 
 namespace
 {
@@ -40,17 +43,48 @@ bool kante_unter_zeiger(const ImGuiContext& g)
 
 } // namespace
 
-std::optional<double> imgui_braucht_frame()
+void ImguiRuhe::lesen(Stand& stand) const
 {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    for (const ImGuiWindow* fenster : g.Windows)
+    stand.popups.clear();
+    for (const ImGuiPopupData& popup : g.OpenPopupStack)
     {
-        // A new pop-up or auto-sized window is measured in a hidden frame and shown in the next.
-        if (fenster->Active &&
-            (fenster->HiddenFramesCanSkipItems > 0 || fenster->HiddenFramesCannotSkipItems > 0))
+        stand.popups.push_back({popup.PopupId, popup.Window != nullptr ? popup.Window->ID : 0});
+    }
+    stand.fokus = {g.NavWindow != nullptr ? g.NavWindow->ID : 0, g.NavId, static_cast<ImGuiID>(g.NavLayer),
+                   g.MovingWindow != nullptr ? g.MovingWindow->ID : 0};
+    stand.fokus_schalter = {fokus_sichtbar(), hover_wartet()};
+    stand.fenster.clear();
+    for (const ImGuiWindow* f : g.Windows)
+    {
+        if (!f->Active && !f->WasActive)
         {
-            return 0.0;
+            continue; // not shown in this frame nor the one before: nothing of it can change
         }
+        stand.fenster.push_back(
+            {f->ID,
+             {f->Active, f->Hidden, f->Collapsed, f->ScrollbarX, f->ScrollbarY},
+             {f->HiddenFramesCanSkipItems, f->HiddenFramesCannotSkipItems, f->AutoFitFramesX,
+              f->AutoFitFramesY},
+             {f->Pos.x, f->Pos.y, f->Size.x, f->Size.y, f->SizeFull.x, f->SizeFull.y, f->ContentSize.x,
+              f->ContentSize.y, f->Scroll.x, f->Scroll.y, f->ScrollMax.x, f->ScrollMax.y,
+              f->ContentSizeIdeal.x, f->ContentSizeIdeal.y}});
+    }
+}
+
+std::optional<double> ImguiRuhe::braucht_frame()
+{
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    // A new pop-up or auto-sized window is measured in a hidden frame and shown in the next; a
+    // menu opened on hover is drawn only in the frame after; a scroll bar comes a frame after the
+    // content that needs it. Each shows as a change of this state. A window hidden for good (a
+    // child of no size) keeps its hidden frames from frame to frame: no change, no frame.
+    lesen(jetzt_);
+    const bool veraendert = !(jetzt_ == vorher_);
+    std::swap(jetzt_, vorher_);
+    if (veraendert)
+    {
+        return 0.0;
     }
     // A press or release just made or ended an item active: what it does may show only next time.
     if (g.ActiveId != g.ActiveIdPreviousFrame)
