@@ -21,6 +21,13 @@
 //   (view/seitenleisten.cpp, the panels' empty zones). 1.92: unchanged (1.35 font sizes).
 // - imgui.cpp, WINDOWS_RESIZE_FROM_EDGES_FEEDBACK_TIMER: how long the pointer rests on a panel's
 //   edge before ImGui highlights it (plattform/imgui_ruhe.cpp). 1.92: unchanged (0.04 s).
+// - imgui.cpp, NavHighlightActivated (new in 1.92's line, not in 1.90.1): an item activated by
+//   the keyboard is drawn highlighted until g.NavHighlightActivatedTimer, counted down by the
+//   frames' time, runs out; nothing else asks for the frame that takes it away
+//   (plattform/imgui_ruhe.cpp).
+// - imgui.cpp, Begin: a window's scroll bars are decided from the content size of the frame
+//   before; 1.86 decides the vertical one, after the horizontal one, without the height that bar
+//   takes (view/view.cpp, bildlaufleisten, which decides the board's from its size).
 // - imgui.cpp, SetFocusID: the focused item's rectangle is taken from the last item drawn only;
 //   a square that gets the focus before it is drawn has its rectangle set with it
 //   (view/sudokuzelle.cpp, fokus_setzen). 1.92 starts an arrow's move from the rectangle the focus
@@ -51,6 +58,13 @@
 // - the hovered item and window, open popups, drags and moves (g.HoveredId, HoveredWindow,
 //   OpenPopupStack, DragDropActive, MovingWindow): whether the pointer rests where nothing follows
 //   it (view/zeigerzone.cpp, plattform/imgui_ruhe.cpp);
+// - what a frame hands to the next (each window's Pos, Size, SizeFull, ContentSize,
+//   ContentSizeIdeal, Scroll, ScrollMax, ScrollbarX/Y, Hidden, Collapsed, hidden and auto-fit
+//   frames; the open popups, NavId, NavWindow, NavLayer): whether the frame after may look
+//   different (plattform/imgui_ruhe.cpp); the windows in front of the one under the pointer (the
+//   order of g.Windows, IsFallbackWindow: view/zeigerzone.cpp); a press on a panel's outer edge
+//   let go (GetActiveID, ClearActiveID, GetWindowResizeBorderID, GetWindowResizeCornerID:
+//   view/seitenleisten.cpp);
 // - from 1.92, the density of the window being built (GetFontRasterizerDensity), to bake a symbol
 //   at its exact pixel size (fassung/schriften.cpp); the tests read the atlas's baked sizes
 //   (atlas_glyphen).

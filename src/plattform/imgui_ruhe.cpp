@@ -96,6 +96,14 @@ std::optional<double> ImguiRuhe::braucht_frame()
     {
         return 0.0;
     }
+#if IMGUI_VERSION_NUM >= 19200
+    // An item activated by the keyboard stays highlighted for a moment; the frame after that takes
+    // the highlight away (fassung/uebernommene_regeln.h).
+    if (g.NavHighlightActivatedTimer > 0.0f)
+    {
+        return static_cast<double>(g.NavHighlightActivatedTimer) + 0.005;
+    }
+#endif
     if (kante_unter_zeiger(g) && g.HoveredIdTimer <= KANTEN_VERZOEGERUNG - 0.005)
     {
         return KANTEN_VERZOEGERUNG - static_cast<double>(g.HoveredIdTimer);
