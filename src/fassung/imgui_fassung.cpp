@@ -52,6 +52,37 @@ bool imgui_eingaben_wartend()
 #endif
 }
 
+#if IMGUI_VERSION_NUM >= 18700
+namespace
+{
+ImVector<ImGuiInputEvent> zurueckgehalten; // what imgui_eingaben_zurueckhalten took from the queue
+}
+#endif
+
+void imgui_eingaben_zurueckhalten(bool halten)
+{
+#if IMGUI_VERSION_NUM >= 18700
+    ImVector<ImGuiInputEvent>& warteschlange = ImGui::GetCurrentContext()->InputEventsQueue;
+    if (halten)
+    {
+        zurueckgehalten.swap(warteschlange);
+        warteschlange.clear();
+    }
+    else
+    {
+        // What came meanwhile goes after what was held back.
+        for (const ImGuiInputEvent& ereignis : warteschlange)
+        {
+            zurueckgehalten.push_back(ereignis);
+        }
+        warteschlange.swap(zurueckgehalten);
+        zurueckgehalten.clear();
+    }
+#else
+    (void)halten;
+#endif
+}
+
 bool andere_taste_als_alt_gedrueckt()
 {
 #if IMGUI_VERSION_NUM >= 18700

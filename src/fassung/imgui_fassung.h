@@ -184,6 +184,10 @@ void enter_wie_leertaste(ImGuiIO& io);
 // Presses, keys and characters ImGui has queued but not handed to a frame yet: each needs a
 // frame of its own. Pointer positions, wheel turns and focus changes do not count.
 bool imgui_eingaben_wartend();
+// Takes what ImGui has queued out of its queue (true), so that the frame built next handles no
+// input, and puts it back in front of anything queued meanwhile (false). From 1.87 on; 1.86 has
+// no queue of its own.
+void imgui_eingaben_zurueckhalten(bool halten);
 
 // --- Keyboard focus ------------------------------------------------------------------------
 // ImGui keeps these in its context; 1.91.4 renamed both and inverted the first.

@@ -33,6 +33,14 @@ class Darstellung
 
     Zeigeweg weg() const { return teilbild_.weg(); }
 
+    // While a modal dialog is up: the picture shown is kept, and shown again as it is whenever
+    // the window system asks for it (Teilbild::sichern, Teilbild::wieder_zeigen).
+    void sichern() { teilbild_.sichern(); }
+    void wieder_zeigen(std::array<int, 2> framebuffer, ImVec4 klarfarbe)
+    {
+        teilbild_.wieder_zeigen(framebuffer[0], framebuffer[1], klarfarbe);
+    }
+
     // For the tests: runs after every frame that reached the screen, with the OpenGL context
     // current and ImGui's draw data of that frame, with the plan it was drawn and shown by.
     using Gezeigt = std::function<void(const Zeichenplan& plan)>;

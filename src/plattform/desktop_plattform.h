@@ -23,6 +23,10 @@ class DesktopPlattform final : public Plattform
     bool frage_ja_nein(const std::string& frage) override;
     void meldung(const std::string& text) override;
     void ruhezone_melden(std::optional<Zeigerzone> zone) override { fenster_.ruhezone_setzen(zone); }
+    void nach_dem_zeigen(std::function<void()> befehl) override
+    {
+        fenster_.nach_dem_zeigen(std::move(befehl));
+    }
 
     const GlTexturen& texturen() const { return texturen_; }
 

@@ -151,11 +151,17 @@ void Eingaben::anwenden(const Aenderung& aenderung)
     }
 }
 
+void Eingaben::zurueckhalten(bool halten)
+{
+    halten_ = halten;
+    imgui_eingaben_zurueckhalten(halten);
+}
+
 void Eingaben::vor_frame(ImGuiIO& io)
 {
-    if constexpr (IMGUI_EREIGNISSE)
+    if (IMGUI_EREIGNISSE || halten_)
     {
-        return; // ImGui's own queue
+        return; // ImGui's own queue, or nothing now
     }
     melde_zeiger(io, aktuell());
     if (wartend_.empty())

@@ -48,6 +48,9 @@ class Eingaben
     // While the events queued during a modal dialog are read: presses, keys, characters and wheel
     // turns are dropped, releases pass, so that ImGui never keeps a key or button down that is up.
     bool verwerfen = false;
+    // While set, frames get no input at all: what waits, here or in ImGui's queue, waits on, and
+    // the pointer stays where ImGui has it.
+    void zurueckhalten(bool halten);
 
     // Before ImGui's NewFrame: with ImGui 1.86, the next waiting change, if any, with the pointer
     // where it happened; without one, the pointer where it was last reported (nowhere once it
@@ -88,5 +91,6 @@ class Eingaben
     bool drinnen_ = false;
     bool ort_bekannt_ = true;       // position_ is where the pointer is, when it is inside
     bool beruehrung_ = false;       // ImGui was last told the pointer is a finger
+    bool halten_ = false;           // zurueckhalten()
     std::deque<Aenderung> wartend_; // ImGui 1.86 only
 };

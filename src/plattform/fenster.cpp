@@ -286,13 +286,20 @@ void Fenster::schliessen()
 
 void Fenster::waehrend_dialog()
 {
+    neu_zeigen_ = false;
     eingaben_.verwerfen = true;
     glfwPollEvents();
     eingaben_.verwerfen = false;
+    // Uncovered, exposed or resized while the dialog is up: the game as it was shown last, which
+    // the dialog does not change before it has answered.
+    if (neu_zeigen_ && darstellung_)
+    {
+        glfwMakeContextCurrent(fenster_);
+        darstellung_->wieder_zeigen(groessen_.framebuffer, klarfarbe_);
+    }
     freigeben_ = true;
-    // The frame that opened the dialog still shows what led to it (an open menu), and what the
-    // window showed may be lost under the dialog: the next frame, built when the dialog has gone,
-    // is shown whole.
+    // What the window showed may be lost under the dialog: the next frame, built when the dialog
+    // has gone, is shown whole.
     ganz_zeigen();
 }
 
@@ -300,6 +307,7 @@ void Fenster::waehrend_dialog()
 
 void Fenster::ganz_zeigen()
 {
+    neu_zeigen_ = true;
     if (darstellung_)
     {
         darstellung_->ganz_zeigen(); // it starts with the whole picture anyway
@@ -388,6 +396,7 @@ void Fenster::beruehrt(const Beruehrung& beruehrung)
 
 void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, ImVec4 klarfarbe)
 {
+    klarfarbe_ = klarfarbe;
     // Warm-up while hidden: the first frame asks for its symbol sizes and lets ImGui measure its
     // windows, so the first frame on screen is complete. On Wayland a window shows nothing before
     // its first picture, and the compositor tells the output's scale only once it is shown: shown
@@ -431,18 +440,40 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
         {
             continue;
         }
-        const unsigned int schrift_vorher = schrift_hochgeladen_;
-        const bool vollstaendig = frame_bauen(schriften, frame);
-        // A font texture made or changed for this frame: uploaded before it (before 1.92), or
-        // as the frame's draw data asks (from 1.92 on).
-        const bool neue_schrift =
-            backend_texturen_nachfuehren(*ImGui::GetDrawData()) || schrift_hochgeladen_ != schrift_vorher;
-        const bool anders = darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer,
-                                                        klarfarbe, neue_schrift);
-        const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
-        takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_ruhe_.braucht_frame(), ruhezone_},
-                     glfwGetTime());
+        frame_zeigen(schriften, frame);
+        if (!danach_.empty())
+        {
+            // A dialog was chosen (nach_dem_zeigen): the frame after, built at once with all
+            // input held back, shows the game without the menu; the dialog comes over that
+            // picture, which is kept to be shown again while the dialog is up.
+            const std::vector<std::function<void()>> befehle = std::move(danach_);
+            danach_.clear();
+            eingaben_.zurueckhalten(true);
+            frame_zeigen(schriften, frame);
+            eingaben_.zurueckhalten(false);
+            darstellung_->sichern();
+            for (const std::function<void()>& befehl : befehle)
+            {
+                befehl();
+            }
+            takt_.ereignis();
+        }
     }
+}
+
+void Fenster::frame_zeigen(Schriften& schriften, const std::function<void()>& frame)
+{
+    const unsigned int schrift_vorher = schrift_hochgeladen_;
+    const bool vollstaendig = frame_bauen(schriften, frame);
+    // A font texture made or changed for this frame: uploaded before it (before 1.92), or as the
+    // frame's draw data asks (from 1.92 on).
+    const bool neue_schrift =
+        backend_texturen_nachfuehren(*ImGui::GetDrawData()) || schrift_hochgeladen_ != schrift_vorher;
+    const bool anders =
+        darstellung_->praesentieren(*ImGui::GetDrawData(), groessen_.framebuffer, klarfarbe_, neue_schrift);
+    const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
+    takt_.gebaut({vollstaendig, neue_schrift, anders, gehalten, imgui_ruhe_.braucht_frame(), ruhezone_},
+                 glfwGetTime());
 }
 
 // Start-up, a font atlas built anew and a dialog each allocate and free some megabytes (the font

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct GLFWwindow;
 struct GLFWcursor;
@@ -62,6 +63,11 @@ class Fenster
     // Where the pointer may move without changing the frame just built, as the view reports it.
     void ruhezone_setzen(std::optional<Zeigerzone> zone) { ruhezone_ = zone; }
 
+    // Runs befehl (a modal dialog) once the frame after the current one has been built and
+    // shown, before any further input is handled: the frame in which a menu item was chosen
+    // still shows the menu, the one after it the game as it is behind the dialog.
+    void nach_dem_zeigen(std::function<void()> befehl) { danach_.push_back(std::move(befehl)); }
+
     GLFWwindow* glfw() const { return fenster_; }
     // As the window system last said (asking it would be a round trip every frame); until it
     // says otherwise the window counts as focused.
@@ -80,6 +86,8 @@ class Fenster
     // Builds one frame; rebuilds the atlas and builds it again while the frame asked for a font
     // size the atlas lacked. True when the draw data is complete and may be presented.
     bool frame_bauen(Schriften& schriften, const std::function<void()>& frame);
+    // Builds a frame, presents it and tells the clock what it came to.
+    void frame_zeigen(Schriften& schriften, const std::function<void()>& frame);
     void neuer_frame(Schriften& schriften);
     void zeigerform_setzen();
     void freigeben();
@@ -116,4 +124,7 @@ class Fenster
     unsigned int schrift_hochgeladen_ = 0; // the atlas build the font texture holds; 0: none yet
     bool freigeben_ = true; // memory freed since the last time the loop went idle: give it back
     bool fokus_ = true;     // the desktop's keyboard focus, from the focus callback
+    ImVec4 klarfarbe_{};    // the background, premultiplied, as laufen() was given it
+    std::vector<std::function<void()>> danach_; // nach_dem_zeigen(), for after the next frame
+    bool neu_zeigen_ = false;                   // the window system asked for the picture again (ganz_zeigen)
 };

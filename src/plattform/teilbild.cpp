@@ -40,10 +40,17 @@ Teilbild::Teilbild(GLFWwindow* fenster, Zeigeweg hoechstens) : fenster_(fenster)
 
 Teilbild::~Teilbild()
 {
+    kopie_freigeben();
+}
+
+void Teilbild::kopie_freigeben()
+{
     if (fbo_ != 0)
     {
         glDeleteFramebuffers(1, &fbo_);
         glDeleteRenderbuffers(1, &farbe_);
+        fbo_ = 0;
+        farbe_ = 0;
     }
 }
 
@@ -97,6 +104,10 @@ template <typename T> void kopieren(ImVector<T>& ziel, const std::vector<T>& que
 
 void Teilbild::ausfuehren(const Zeichenplan& plan, ImDrawData& daten, ImVec4 klarfarbe)
 {
+    if (im_rueckpuffer())
+    {
+        kopie_freigeben(); // the dialog it was kept for has gone
+    }
     if (plan.neue_groesse)
     {
         groesse_setzen(plan.breite, plan.hoehe);
@@ -182,7 +193,16 @@ void Teilbild::zeigen(const Zeichenplan& plan)
         egl_.schaden_tauschen(egl_.anzeige, egl_.flaeche, schaden.data(),
                               static_cast<int>(plan.gezeigt.size()));
     }
-    else if (egl_.tauschen != nullptr)
+    else
+    {
+        tauschen();
+    }
+    rueckpuffer_unbekannt_ = true;
+}
+
+void Teilbild::tauschen()
+{
+    if (egl_.tauschen != nullptr)
     {
         // EGL's own swap, not GLFW's: GLFW 3.5 on Wayland waits at most 20 ms for the compositor
         // to have shown the frame before, and drops the swap when it has not; the picture on the
@@ -192,6 +212,52 @@ void Teilbild::zeigen(const Zeichenplan& plan)
     else
     {
         glfwSwapBuffers(fenster_);
+    }
+}
+
+// --- Behind a dialog -------------------------------------------------------------------------
+
+void Teilbild::sichern()
+{
+    if (!im_rueckpuffer() || fbo_ != 0 || breite_ <= 0 || hoehe_ <= 0)
+    {
+        return; // Bildpuffer keeps it anyway; or kept already; or nothing shown yet
+    }
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &farbe_);
+    glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite_, hoehe_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Teilbild::wieder_zeigen(int breite, int hoehe, ImVec4 klarfarbe)
+{
+    if (fbo_ == 0 || breite <= 0 || hoehe <= 0)
+    {
+        return; // nothing kept, or iconified
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, breite, hoehe);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // GL counts rows from the bottom: the picture's top rows go to the window's top.
+    const int b = std::min(breite, breite_);
+    const int h = std::min(hoehe, hoehe_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, hoehe_ - h, b, hoehe_, 0, hoehe - h, b, hoehe, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (im_rueckpuffer())
+    {
+        teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), 0, 0, breite, hoehe);
+    }
+    else
+    {
+        tauschen();
     }
     rueckpuffer_unbekannt_ = true;
 }

@@ -35,6 +35,14 @@ class Teilbild
 
     Zeigeweg weg() const { return im_rueckpuffer() ? Zeigeweg::Teilkopie : Zeigeweg::Bildpuffer; }
 
+    // While a modal dialog is up no frame is built. sichern() keeps the picture shown as it is
+    // (Teilkopie: a copy of the back buffer, which a change of the window's size would lose; the
+    // next frame drawn lets it go); wieder_zeigen() shows it again when the window system asks,
+    // at the window's top left, the window breite x hoehe pixels now, the background colour
+    // klarfarbe beyond the picture where the window grew.
+    void sichern();
+    void wieder_zeigen(int breite, int hoehe, ImVec4 klarfarbe);
+
   private:
     // Teilkopie: the back buffer is copied from, not swapped, so it holds what was last drawn into
     // it. Only a picture at a new size is swapped (the window system sizes the back buffer anew at
@@ -45,7 +53,11 @@ class Teilbild
     void zeigen(const Zeichenplan& plan);
 
     GLFWwindow* fenster_;
-    unsigned int fbo_ = 0;   // where the back buffer does not keep the picture
+    void kopie_freigeben();
+    void tauschen();
+
+    // Bildpuffer: where the picture is kept. Teilkopie: the copy sichern() made, while a dialog is up.
+    unsigned int fbo_ = 0;
     unsigned int farbe_ = 0; // its renderbuffer, RGBA8
     int breite_ = 0;
     int hoehe_ = 0;

@@ -79,13 +79,15 @@ void datei_menue(SudokuView& app)
     {
         app.plattform.fenster_schliessen();
     }
+    // The dialogs come once the game is shown without the menu that opened them, as it is behind
+    // them while they are up.
     if (ImGui::MenuItem("Datei öffnen…"))
     {
-        datei_oeffnen(app);
+        app.plattform.nach_dem_zeigen([&app] { datei_oeffnen(app); });
     }
     if (ImGui::MenuItem("Speichern unter…"))
     {
-        speichern_unter(app);
+        app.plattform.nach_dem_zeigen([&app] { speichern_unter(app); });
     }
 }
 

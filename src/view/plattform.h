@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class Plattform
     virtual bool frage_ja_nein(const std::string& frage) = 0;
     // A modal message with one button, "OK".
     virtual void meldung(const std::string& text) = 0;
+
+    // Runs befehl once the frame after this one has been built and shown, before any further
+    // input is handled: a dialog opened from a menu then shows over the game without the menu.
+    virtual void nach_dem_zeigen(std::function<void()> befehl) = 0;
 
     // Where the pointer may move without changing the frame just laid out (zeigerzone.h), or none:
     // reported at the end of every frame, and again when a frame is built again; the last report

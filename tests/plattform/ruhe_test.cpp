@@ -159,17 +159,25 @@ class Lauf
             {
                 continue;
             }
-            const bool vollstaendig = frame_bauen();
-            const Unterschied unterschied = vergleichen_mit_gezeigtem();
-            const bool anders = unterschied.art != Unterschied::Art::Gleich;
-            if (anders)
+            frame_zeigen();
+            if (!kopf_.plattform.danach.empty())
             {
-                gezeigt_.uebernehmen(sicht_auf(*ImGui::GetDrawData()));
+                // A dialog chosen: as the window does, the next frame at once with the input held
+                // back, then the dialog over it.
+                const std::vector<std::function<void()>> befehle = std::move(kopf_.plattform.danach);
+                kopf_.plattform.danach.clear();
+                halten_ = true;
+                imgui_eingaben_zurueckhalten(true);
+                jetzt_ += FRAMEZEIT;
+                frame_zeigen();
+                imgui_eingaben_zurueckhalten(false);
+                halten_ = false;
+                for (const std::function<void()>& befehl : befehle)
+                {
+                    befehl();
+                }
+                takt_.ereignis();
             }
-            const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
-            takt_.gebaut({vollstaendig, neue_schrift_, anders, gehalten, ruhe_.braucht_frame(),
-                          kopf_.plattform.ruhezone},
-                         jetzt_);
         }
         warum = "the loop did not settle within " + std::to_string(HOECHSTENS_FRAMES) + " frames";
         return false;
@@ -248,6 +256,21 @@ class Lauf
         return !wartend_.empty() || imgui_eingaben_wartend();
     }
 
+    void frame_zeigen()
+    {
+        const bool vollstaendig = frame_bauen();
+        const Unterschied unterschied = vergleichen_mit_gezeigtem();
+        const bool anders = unterschied.art != Unterschied::Art::Gleich;
+        if (anders)
+        {
+            gezeigt_.uebernehmen(sicht_auf(*ImGui::GetDrawData()));
+        }
+        const bool gehalten = ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown();
+        takt_.gebaut(
+            {vollstaendig, neue_schrift_, anders, gehalten, ruhe_.braucht_frame(), kopf_.plattform.ruhezone},
+            jetzt_);
+    }
+
     bool frame_bauen()
     {
         ImGuiIO& io = ImGui::GetIO();
@@ -261,7 +284,7 @@ class Lauf
                 // A frame built again after a font rebuild follows at once.
                 io.DeltaTime = static_cast<float>(std::max(dt, 1e-6));
                 dt = 0.0;
-                if constexpr (!IMGUI_EREIGNISSE)
+                if (!IMGUI_EREIGNISSE && !halten_)
                 {
                     melde_zeiger(io, zeiger_);
                     if (!wartend_.empty())
@@ -293,6 +316,7 @@ class Lauf
     ImVec2 zeiger_{-FLT_MAX, -FLT_MAX};
     bool knopf_unten_ = false;
     bool neue_schrift_ = false;
+    bool halten_ = false;                               // no input for the frame built now
     std::deque<std::function<void(ImGuiIO&)>> wartend_; // ImGui 1.86 only
 };
 
@@ -324,7 +348,10 @@ void durchlaufen(Lauf& lauf, const std::function<std::optional<Schritt>(Lauf&, s
             zuletzt.pop_front();
         }
         schritt->tun(lauf);
-        if (!lauf.bis_ruhe(warum) || !lauf.bleibt_gleich(warum) || !Lauf::alles_erreichbar(warum))
+        const std::vector<std::string>& ueber_menue = lauf.kopf().plattform.dialog_ueber_menue;
+        if (!lauf.bis_ruhe(warum) || !lauf.bleibt_gleich(warum) || !Lauf::alles_erreichbar(warum) ||
+            (!ueber_menue.empty() &&
+             (warum = "a dialog opened over the picture with " + ueber_menue.front() + " open", true)))
         {
             std::string schritte;
             for (const std::string& s : zuletzt)
@@ -409,6 +436,47 @@ TEST(Ruhe, BildlaufleistenNachTypUndGroesse)
             {"window 1200 x 900", [](Lauf& l) { l.groesse(ImVec2(1200, 900)); }},
             {"window 700 x 584", [](Lauf& l) { l.groesse(ImVec2(700, 584)); }}},
            "scroll bars");
+}
+
+// Where an item of a menu of the bar is, found before the run: the menu opened, the item
+// probed for, the menu closed again.
+ImVec2 eintrag_ort(Kopflos& kopf, ImVec2 menue, const char* eintrag)
+{
+    kopf.klick(menue);
+    ImGuiWindow* popup = Kopflos::fenster(ERSTES_MENUE_FENSTER);
+    EXPECT_TRUE(popup != nullptr && popup->Active) << eintrag;
+    const std::optional<ImVec2> ort =
+        popup != nullptr ? kopf.treffer(popup, popup->GetID(eintrag), popup->Rect()) : std::nullopt;
+    EXPECT_TRUE(ort) << eintrag;
+    kopf.klick(menue);
+    return ort.value_or(ImVec2());
+}
+
+// A file dialog chosen from the menu, by pointer and by keyboard: it opens over the game
+// without the menu (the fake platform notes a menu drawn then), and the game settles after it.
+TEST(Ruhe, DialogNachDemMenue)
+{
+    Lauf lauf(ImVec2(800, 700));
+    lauf.kopf().frame();
+    const ImVec2 datei = menue_ort(lauf.kopf(), "Datei");
+    const ImVec2 oeffnen = eintrag_ort(lauf.kopf(), datei, "Datei öffnen…");
+    const ImVec2 speichern = eintrag_ort(lauf.kopf(), datei, "Speichern unter…");
+    lauf.zeiger(ImVec2(400, 400));
+    const auto taste = [](const char* name, ImGuiKey k)
+    {
+        return Schritt{name, [k](Lauf& l)
+                       {
+                           l.taste(k, true);
+                           l.taste(k, false);
+                       }};
+    };
+    skript(lauf,
+           {zeige(datei), druecke(), lasse_los(), zeige(oeffnen), druecke(), lasse_los(), zeige(datei),
+            druecke(), lasse_los(), zeige(speichern), druecke(), lasse_los(), zeige(ImVec2(400, 400)),
+            taste("F10", TASTE_F10), taste("Down", ImGuiKey_DownArrow), taste("Down", ImGuiKey_DownArrow),
+            taste("Enter", ImGuiKey_Enter)},
+           "dialogs from the menu");
+    EXPECT_EQ(lauf.kopf().plattform.dialoge.size(), 3u);
 }
 
 // ---- the random run --------------------------------------------------------------------------

@@ -540,6 +540,7 @@ class Dauerlauf
     {
         k_.klick(datei_);
         k_.klick(eintrag);
+        k_.frame(); // a dialog opens after the frame that follows
     }
 
     // "Speichern unter…" with a name chosen at random: new, the name of an earlier file, or one

@@ -32,6 +32,8 @@ Kopflos::~Kopflos()
 
 void Kopflos::frame()
 {
+    const std::vector<std::function<void()>> danach = std::move(plattform.danach);
+    plattform.danach.clear();
     // As the program does: a frame whose fonts were missing is built again before it counts.
     const auto bauen = [this]
     {
@@ -51,6 +53,10 @@ void Kopflos::frame()
     {
         bauen();
         ohne_renderer_texturen(ImGui::GetIO());
+    }
+    for (const std::function<void()>& befehl : danach)
+    {
+        befehl();
     }
 }
 
@@ -351,5 +357,6 @@ bool Kopflos::menue(const char* menue_name, const char* eintrag)
         return false;
     }
     klick(*punkt);
+    frame(); // a dialog opens after the frame that follows
     return true;
 }

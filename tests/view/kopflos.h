@@ -51,10 +51,12 @@ class FakePlattform : public Plattform
     bool frage_ja_nein(const std::string& frage) override
     {
         fragen.push_back(frage);
+        menue_pruefen();
         return ja_antwort;
     }
     void meldung(const std::string& text) override { meldungen.push_back(text); }
     void ruhezone_melden(std::optional<Zeigerzone> zone) override { ruhezone = zone; }
+    void nach_dem_zeigen(std::function<void()> befehl) override { danach.push_back(std::move(befehl)); }
 
     int schliessen_anfragen = 0;
     bool fokus = true; // the window has the desktop's keyboard focus
@@ -67,14 +69,36 @@ class FakePlattform : public Plattform
     bool ja_antwort = true;
     std::vector<std::string> meldungen;
     std::optional<Zeigerzone> ruhezone; // as last reported
+    // What is to run after the next frame (Kopflos::frame runs it then).
+    std::vector<std::function<void()>> danach;
     // Runs while a file dialog is open, before it answers: the disk may change meanwhile.
     std::function<void()> waehrend_dialog;
 
+    // The pop-ups (menus) drawn in the last frame when a dialog opened: the picture the dialog
+    // came over showed them.
+    std::vector<std::string> dialog_ueber_menue;
+
   private:
+    void menue_pruefen()
+    {
+        if (ImGui::GetCurrentContext() == nullptr)
+        {
+            return;
+        }
+        for (const ImGuiWindow* f : ImGui::GetCurrentContext()->Windows)
+        {
+            if (f->Active && !f->Hidden && (f->Flags & ImGuiWindowFlags_Popup) != 0)
+            {
+                dialog_ueber_menue.push_back(f->Name);
+            }
+        }
+    }
+
     std::optional<std::filesystem::path> antworten(const DateiDialogEinstellungen& dialog,
                                                    std::deque<std::optional<std::filesystem::path>>& liste)
     {
         dialoge.push_back(dialog);
+        menue_pruefen();
         if (waehrend_dialog)
         {
             waehrend_dialog();
@@ -116,7 +140,8 @@ class Kopflos
     Kopflos(const Kopflos&) = delete;
     Kopflos& operator=(const Kopflos&) = delete;
 
-    // One frame as the program runs it, with the font rebuild between frames.
+    // One frame as the program runs it, with the font rebuild between frames; then what was to
+    // run after it (FakePlattform::danach, asked for before it).
     void frame();
     // Moves the pointer, then press and release in two further frames.
     void klick(ImVec2 punkt);
