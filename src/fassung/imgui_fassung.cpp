@@ -83,6 +83,14 @@ void imgui_eingaben_zurueckhalten(bool halten)
 #endif
 }
 
+void einstellungen_setzen(ImGuiIO& io)
+{
+    io.ConfigInputTextCursorBlink = false;
+#if IMGUI_VERSION_NUM >= 19200
+    io.ConfigScrollbarScrollByPage = false;
+#endif
+}
+
 bool andere_taste_als_alt_gedrueckt()
 {
 #if IMGUI_VERSION_NUM >= 18700

@@ -177,6 +177,12 @@ inline void tastenbelegung_ohne_backend(ImGuiIO& io)
 #endif
 }
 
+// What the window sets in ImGui before its first frame, beside its own flags: no blinking text
+// cursor (it would need frames while nothing happens; it stays lit), and a click on a scroll
+// bar's track moves it to that place, as on 1.86 and 1.90, where 1.92 would page on by itself,
+// repeated for as long as the button is held.
+void einstellungen_setzen(ImGuiIO& io);
+
 // Enter and keypad Enter activate the focused button, menu item or square as Space does, and
 // turn a focused slider into its text field. Before ImGui::NewFrame(), after the frame's keys.
 void enter_wie_leertaste(ImGuiIO& io);

@@ -139,8 +139,7 @@ std::variant<std::unique_ptr<Fenster>, std::string> Fenster::oeffnen(const char*
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program reads and writes no file but the player's games
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    // A blinking text cursor would need frames while nothing happens; it stays lit instead.
-    io.ConfigInputTextCursorBlink = false;
+    einstellungen_setzen(io);
 
     // The monitor's scale is the window's on X11; where it is not, the first frame finds out and
     // the fonts are rebuilt. They are built here on this thread, not on a second one beside the

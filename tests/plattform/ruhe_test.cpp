@@ -83,7 +83,7 @@ class Lauf
   public:
     explicit Lauf(ImVec2 groesse) : kopf_(groesse)
     {
-        ImGui::GetIO().ConfigInputTextCursorBlink = false; // as the window has it
+        einstellungen_setzen(ImGui::GetIO()); // as the window has it
         takt_.ereignis();
     }
 
