@@ -18,6 +18,8 @@ PAKETE=(
     g++ cmake ninja-build pkg-config make
     # libraries
     libimgui-dev libglfw3-dev libgl-dev libgtk-3-dev nlohmann-json3-dev libstb-dev libfreetype-dev
+    # Xlib: the program maps its window on X11 itself
+    libx11-dev
     # the font built into the program, and what cuts it down to the characters it draws
     fonts-dejavu-core fonttools
     # tests and benchmarks
@@ -31,7 +33,7 @@ PAKETE=(
     openbox wmctrl
     # Xlib, XTest and XFixes, called from the end-to-end tests (Python's ctypes, and C++ input and
     # read-back)
-    libx11-6 libxtst6 libxfixes3 libx11-dev libxtst-dev
+    libx11-6 libxtst6 libxfixes3 libxtst-dev
     # leak check of the real program
     valgrind
     # formatting check

@@ -10,8 +10,10 @@
 #include "view/frame.h"
 
 #define GLFW_INCLUDE_NONE
+#define GLFW_EXPOSE_NATIVE_X11
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
@@ -119,6 +121,23 @@ int glfw_form_fuer(ImGuiMouseCursor form)
     default:
         return GLFW_ARROW_CURSOR;
     }
+}
+
+// Shows the window and gives it the focus, as glfwShowWindow does. On X11 that waits up to 0.1 s
+// for the window to become visible, but GLFW (3.3 and 3.4) stops counting that time while any
+// other event is queued, and some always are (the window's own property and size changes): until
+// a window manager has mapped the window, the wait spins. On a loaded machine the window manager
+// is slow to do so, and the spinning takes the CPU it needs. Nothing is drawn before the loop
+// anyway, and what the window shows once mapped is drawn on its exposure: mapped without waiting.
+void zeigen(GLFWwindow* fenster)
+{
+    if (!glfw_x11())
+    {
+        glfwShowWindow(fenster);
+        return;
+    }
+    XMapWindow(glfwGetX11Display(), glfwGetX11Window(fenster));
+    glfwFocusWindow(fenster);
 }
 
 } // namespace
@@ -413,7 +432,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
     frame_bauen(schriften, frame);
     if (!erst_zeigen)
     {
-        glfwShowWindow(fenster_);
+        zeigen(fenster_);
     }
     ganz_zeigen();
 

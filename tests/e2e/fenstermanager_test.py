@@ -12,6 +12,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -159,6 +160,48 @@ class FenstermanagerTest(unittest.TestCase):
 
             s.menuepunkt(0, 1, "menue-beenden")
             self.assertEqual(s.warte_ende(), 0, programm.stderr())
+
+    def test_start_wartet_nicht_auf_den_fenstermanager(self):
+        """A window manager too busy to map the window at once (here: stopped for a while) costs
+        the program no CPU: it maps its window and goes on, it does not spin until the window is
+        shown. Once the window manager runs again the window comes up with its board."""
+        with XServer(fenstermanager=True) as x:
+            # Not while openbox is still setting itself up: stopped then, it never maps a window.
+            self.assertTrue(warte_bis(lambda: untaetig(x.wm.pid)), "openbox did not settle after its start")
+            os.kill(x.wm.pid, signal.SIGSTOP)
+            try:
+                with Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
+                    time.sleep(PAUSE_DES_FENSTERMANAGERS)
+                    cpu = cpu_sekunden(programm.prozess.pid)
+                    os.kill(x.wm.pid, signal.SIGCONT)
+                    s = dialog_test.Sitzung(self, x, programm, self.bilder)
+                    bild = s.foto("gezeigt", lambda b: b.umriss(dialog_test.DUNKELROT) is not None)
+                    self.assertIsNotNone(bild.umriss(dialog_test.DUNKELROT), "no board once mapped")
+            finally:
+                os.kill(x.wm.pid, signal.SIGCONT)
+            # Its start-up takes some tenths of a second; spinning, it took the whole pause.
+            self.assertLess(cpu, 1.5, f"{cpu:.2f} s of CPU in the {PAUSE_DES_FENSTERMANAGERS} s the window "
+                                      "manager did not map the window")
+
+
+# How long the window manager is stopped while the program starts.
+PAUSE_DES_FENSTERMANAGERS = 4.0
+
+
+def untaetig(pid, dauer=0.5):
+    """Whether the process waits, and has used no CPU for dauer seconds."""
+    vorher = cpu_sekunden(pid)
+    time.sleep(dauer)
+    with open(f"/proc/{pid}/stat") as datei:
+        zustand = datei.read().rsplit(")", 1)[1].split()[0]
+    return zustand == "S" and cpu_sekunden(pid) == vorher
+
+
+def cpu_sekunden(pid):
+    """User and system time of the whole process so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as datei:
+        felder = datei.read().rsplit(")", 1)[1].split()
+    return (int(felder[11]) + int(felder[12])) / os.sysconf("SC_CLK_TCK")
 
 
 if __name__ == "__main__":
