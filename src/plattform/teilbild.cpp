@@ -255,6 +255,15 @@ void Teilbild::wieder_zeigen(int breite, int hoehe, ImVec4 klarfarbe)
     {
         teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), 0, 0, breite, hoehe);
     }
+    else if (egl_.intervall != nullptr)
+    {
+        // Without waiting for the compositor: under a dialog that covers it, the window gets no
+        // frame callbacks, and a swap that waited for one would hold up the dialog's own loop,
+        // from which this is called.
+        egl_.intervall(egl_.anzeige, 0);
+        tauschen();
+        egl_.intervall(egl_.anzeige, 1);
+    }
     else
     {
         tauschen();
