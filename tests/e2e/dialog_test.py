@@ -20,7 +20,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, dunkel, gefuellt, knopffarbe, laeufe, menue_woerter, ordner_fuer, tests_starten)
+                        XVerbindung, abweichung, dunkel, gefuellt, knopffarbe, laeufe, menue_woerter, ordner_fuer,
+                        tests_starten)
 
 PROGRAMM = None
 BILDER = None
@@ -70,7 +71,8 @@ class Sitzung:
 
     def pfad(self, name):
         self.nummer += 1
-        return os.path.join(self.bilder, f"{self.nummer:02d}-{name}.png")
+        self.pfad_zuletzt = os.path.join(self.bilder, f"{self.nummer:02d}-{name}.png")
+        return self.pfad_zuletzt
 
     def foto(self, name, bedingung=lambda _: True):
         return self.x.warte_auf_bild(self.pfad(name), bedingung)
@@ -81,6 +83,11 @@ class Sitzung:
 
     def zeiger_weg(self):
         self.x.zeiger_nach(*self.weg)
+
+    def abweichung_ausserhalb(self, bild, vorher, rechtecke):
+        """Where the window's pixels in bild differ from those in vorher outside the rectangles
+        (x0, y0, x1, y1): the box around all such pixels, or None."""
+        return abweichung(bild, vorher, (self.fx, self.fy, self.fx + self.fb, self.fy + self.fh), rechtecke)
 
     # The board
 
@@ -180,6 +187,19 @@ class Sitzung:
             self.test.assertIsNone(self.programm.prozess.poll(), self.programm.stderr())
             time.sleep(0.1)
         self.test.fail("the file dialog did not appear")
+
+    def rahmen_rechteck(self, dialog):
+        """The dialog's area on the screen with the frame a window manager put around it: the
+        window under the root window that holds it."""
+        with XVerbindung(self.x.anzeige) as verbindung:
+            oben = dialog
+            while True:
+                eltern = verbindung.eltern(oben)
+                if eltern is None or verbindung.eltern(eltern) is None:
+                    break
+                oben = eltern
+        dx, dy, db, dh = self.x.fenster_geometrie(oben)
+        return dx, dy, dx + db, dy + dh
 
     def dialog_rechteck(self, dialog):
         """The dialog's area on the screen (x0, y0, x1, y1)."""
@@ -589,6 +609,62 @@ class DateiDialogTest(unittest.TestCase):
             self.assertTrue(os.path.isdir(os.path.join(spiele, "x.pzlx")))
             self.assertEqual(sorted(os.listdir(spiele)), ["spiel.pzlx", "spiel.txt", "x.pzlx"])
 
+            s.menuepunkt(0, 1, "menue-beenden")
+            self.assertEqual(s.warte_ende(), 0, programm.stderr())
+
+    def test_unter_der_frage_das_spiel_wie_vor_dem_menue(self):
+        # While the question about a file that exists is up, the game window shows the game as it
+        # was before "Datei" was opened: not the menu, not what the file chooser left where it was,
+        # also after another window covered part of it and went away again.
+        spiele = os.path.join(self.arbeit, "spiele")
+        os.makedirs(spiele)
+        ziel = os.path.join(spiele, "spiel.pzlx")
+        with open(ziel, "wb") as f:
+            f.write(b"alt")
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), self.arbeit) as programm:
+            s, start = self.starten(x, programm)
+            s.symbol_eintragen(s.brett(start), 4, 4, 1)
+            erwartet = spielstand_text("3x3", [[1 if (z, sp) == (4, 4) else 0 for sp in range(9)]
+                                               for z in range(9)]).encode()
+            vorher = s.foto("vor-dem-menue")
+            s.menuepunkt(0, 3, "menue-speichern")
+            dialog = s.naechster_dialog(False, "speichern")
+            s.dialog_tippen(dialog, text=ziel, name="vorhanden")
+            s.warte_dialog_zu(dialog, "the name was not taken")
+            frage = s.naechster_dialog(True, "frage")
+
+            def ueberdeckt():
+                """The dialogs' areas on the screen, with a window manager's frames around them."""
+                return [s.rahmen_rechteck(d) for d in s.sichtbare_dialoge()]
+
+            def wie_vorher(bild):
+                return s.abweichung_ausserhalb(bild, vorher, ueberdeckt()) is None
+
+            unter_frage = s.foto("unter-der-frage", wie_vorher)
+            anders = s.abweichung_ausserhalb(unter_frage, vorher, ueberdeckt())
+            self.assertIsNone(anders, f"the game window differs from the game before the menu in {anders}, "
+                              f"outside the dialogs {ueberdeckt()}: see {s.pfad_zuletzt}")
+
+            # A window over the game's half away from the question, and gone again: the window
+            # system asks for that part anew, and it shows the game again.
+            qx0, _, qx1, _ = s.rahmen_rechteck(frage)
+            links = qx0 - s.fx > s.fx + s.fb - qx1
+            dx0, dx1 = (s.fx, qx0) if links else (qx1, s.fx + s.fb)
+            with XVerbindung(x.anzeige) as verbindung:
+                decke = verbindung.decken(dx0, s.fy, dx1 - dx0, s.fh)
+                s.foto("gedeckt", lambda b: b.farbe((dx0 + dx1) // 2, s.fy + s.fh // 2) == (0, 255, 0))
+                verbindung.aufdecken(decke)
+            aufgedeckt = s.foto("aufgedeckt", wie_vorher)
+            anders = s.abweichung_ausserhalb(aufgedeckt, vorher, ueberdeckt())
+            self.assertIsNone(anders, f"after being covered the game window differs in {anders}: "
+                              f"see {s.pfad_zuletzt}")
+
+            s.antworten(frage, "alt+j", "Alt+J did not answer Ja")
+            s.kein_dialog_folgt("nach-ja")
+            self.assertEqual(s.warte_auf_datei(ziel, erwartet), erwartet)
+            s.zeiger_weg()
+            nachher = s.foto("nach-der-frage", lambda b: s.fensterbild(b) == s.fensterbild(vorher))
+            self.assertEqual(s.fensterbild(nachher), s.fensterbild(vorher), "the game did not come back as it was")
             s.menuepunkt(0, 1, "menue-beenden")
             self.assertEqual(s.warte_ende(), 0, programm.stderr())
 

@@ -18,8 +18,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        XVerbindung, dunkel, gefuellt, knopffarbe, laeufe, laufzeit_ordner, menue_woerter, ordner_fuer,
-                        tests_starten, umgebung_ohne_anzeige)
+                        XVerbindung, abweichung, dunkel, gefuellt, knopffarbe, laeufe, laufzeit_ordner, menue_woerter,
+                        ordner_fuer, tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
 BILDER = None
@@ -288,6 +288,205 @@ class AnsichtenTest(unittest.TestCase):
             with XVerbindung(x.anzeige) as verbindung:
                 verbindung.fenster_schliessen(fenster)
             self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+
+class MenueWechselTest(unittest.TestCase):
+    """A menu opened with a click, then the pointer moved onto another word of the menu bar and
+    left there without a click: the other menu opens in place of the first, and the picture the
+    window rests on is the one it draws for that state. It equals the picture after the pointer
+    moves one pixel further on the same word, and the picture of that menu opened by a click."""
+
+    # from the menu clicked to the menu hovered: 0 "Datei", 1 "Ansicht", 2 "Hilfe"
+    WECHSEL = [(0, 1), (2, 0), (1, 2), (2, 1), (0, 2)]
+    NAMEN = ["Datei", "Ansicht", "Hilfe"]
+
+    def test_menue_unter_dem_zeiger_ist_gezeichnet(self):
+        ordner = ordner_fuer(self, BILDER)
+        with XServer() as x, Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+            fenster = programm.warte_auf_fenster(x)
+            fx, fy, fb, fh = warte_auf_feste_geometrie(x, fenster)
+            rechteck = (fx, fy, fx + fb, fy + fh)
+            weg = (x.breite - 5, x.hoehe - 5)
+            x.zeiger_nach(*weg)
+            zu = x.warte_auf_ruhiges_bild(os.path.join(ordner, "zu.png"), lambda b: b.umriss(DUNKELROT) is not None)
+            woerter = menue_woerter(zu, fx, fx + 400, fy + 10)
+            self.assertEqual(len(woerter), 3, woerter)
+            menue_y = fy + 10
+            mitten = [(a + e) // 2 for a, e in woerter]
+
+            def schliessen(name):
+                """Escape, the pointer away: the window as before any menu was opened."""
+                x.xdotool("key", "Escape")
+                x.zeiger_nach(*weg)
+                return x.warte_auf_ruhiges_bild(os.path.join(ordner, f"{name}-zu.png"), lambda b: b.daten == zu.daten)
+
+            # Each menu opened by a click on its word: the reference. Its pop-up reaches below the
+            # menu bar, and each menu's has a place and size of its own.
+            referenz = []
+            for i, name in enumerate(self.NAMEN):
+                x.klicken(mitten[i], menue_y)
+                bild = x.warte_auf_ruhiges_bild(os.path.join(ordner, f"{i}-{name}-geklickt.png"),
+                                                lambda b: b.daten != zu.daten)
+                box = abweichung(bild, zu, rechteck)
+                self.assertIsNotNone(box, f"{name} did not open")
+                self.assertGreater(box[3], fy + 30, f"{name}: no pop-up below the menu bar, only {box}")
+                referenz.append((bild, box))
+                self.assertTrue(schliessen(name).daten == zu.daten, f"{name}: the menu did not close")
+            boxen = [box for _, box in referenz]
+            self.assertEqual(len(set(boxen)), 3, boxen)
+
+            for von, nach in self.WECHSEL:
+                fall = f"{self.NAMEN[von]}-nach-{self.NAMEN[nach]}"
+                with self.subTest(fall):
+                    try:
+                        self.pruefe_wechsel(x, ordner, fall, (mitten[von], menue_y), (mitten[nach], menue_y),
+                                            referenz[von], referenz[nach], zu, rechteck)
+                    finally:
+                        geschlossen = schliessen(fall)
+                    self.assertTrue(geschlossen.daten == zu.daten, f"{fall}: the menu did not close")
+
+            with XVerbindung(x.anzeige) as verbindung:
+                verbindung.fenster_schliessen(fenster)
+            self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+    def pruefe_wechsel(self, x, ordner, fall, wort_von, wort_nach, referenz_von, referenz_nach, zu, rechteck):
+        x.klicken(*wort_von)
+        offen = x.warte_auf_ruhiges_bild(os.path.join(ordner, f"{fall}-1-offen.png"),
+                                         lambda b: b.daten == referenz_von[0].daten)
+        self.assertTrue(offen.daten == referenz_von[0].daten, f"{fall}: the first menu did not open as by its click")
+        x.zeiger_nach(*wort_nach)
+        time.sleep(0.3)
+        ruhe = x.warte_auf_ruhiges_bild(os.path.join(ordner, f"{fall}-2-ruhe.png"), lambda b: b.daten != offen.daten)
+        # One pixel on, still on the same word: the window draws what that state is.
+        x.zeiger_nach(wort_nach[0] + 1, wort_nach[1])
+        time.sleep(0.3)
+        gestupst = x.warte_auf_ruhiges_bild(os.path.join(ordner, f"{fall}-3-gestupst.png"),
+                                            lambda b: b.daten == referenz_nach[0].daten)
+        self.assertTrue(ruhe.daten == gestupst.daten,
+                        f"{fall}: at rest the window differs in {abweichung(ruhe, gestupst, rechteck)} from what it "
+                        "draws a pixel further on")
+        box = abweichung(ruhe, zu, rechteck)
+        self.assertEqual(box, referenz_nach[1], f"{fall}: the pop-up at rest covers {box}, the hovered menu's "
+                         f"{referenz_nach[1]}, the clicked one's {referenz_von[1]}")
+        self.assertTrue(ruhe.daten == referenz_nach[0].daten,
+                        f"{fall}: differs from the menu opened by a click in "
+                        f"{abweichung(ruhe, referenz_nach[0], rechteck)}")
+
+
+# The board's scroll bars in the light theme, over the central area: the track and the grab.
+BAHN = (245, 245, 245)
+GRIFF = (190, 190, 190)
+LEISTE = 14  # a scroll bar's width in points
+
+
+def warte_auf_feste_geometrie(x, fenster):
+    """The window's geometry once it has stayed the same for half a second (bounded)."""
+    ende = time.monotonic() + WARTEZEIT
+    vorher = x.fenster_geometrie(fenster)
+    while True:
+        time.sleep(0.5)
+        jetzt = x.fenster_geometrie(fenster)
+        if jetzt == vorher or time.monotonic() > ende:
+            return jetzt
+        vorher = jetzt
+
+
+class BildlaufleistenTest(unittest.TestCase):
+    """The board's scroll bars where the window is too small for the "3x3" board at zoom 1: each
+    bar that is needed is drawn at the scroll area's edge, so that the board can be scrolled to its
+    last row and column; none where it fits. The picture the window rests on with the pointer on
+    the board is the one it draws a pixel further on."""
+
+    FAELLE = [
+        # name, Xft.dpi, points to pixels, screen size, window size to set (None: as it starts),
+        # and whether a vertical and a horizontal bar are drawn
+        ("864x584-start", None, 1, (1600, 1000), None, (False, False)),
+        ("700x800", None, 1, (1600, 1000), (700, 800), (False, True)),
+        ("1000x500", None, 1, (1600, 1000), (1000, 500), (True, False)),
+        ("700x584", None, 1, (1600, 1000), (700, 584), (True, True)),
+        # 700x584 points at 1.5: the window starts as large as the screen
+        ("144dpi-start", 144, 1.5, (1050, 876), None, (True, True)),
+        ("144dpi-1050x876", 144, 1.5, (1600, 1000), (1050, 876), (True, True)),
+    ]
+
+    def test_leisten_wo_das_brett_nicht_passt(self):
+        bilder = ordner_fuer(self, BILDER)
+        for name, dpi, s, (breite, hoehe), groesse, erwartet in self.FAELLE:
+            with self.subTest(name), XServer(breite, hoehe, dpi) as x:
+                ordner = os.path.join(bilder, name)
+                os.makedirs(ordner)
+                with Programm([PROGRAMM], x.umgebung(), ordner) as programm:
+                    fenster = programm.warte_auf_fenster(x)
+                    self.pruefe_leisten(x, fenster, ordner, s, groesse, erwartet)
+                    with XVerbindung(x.anzeige) as verbindung:
+                        verbindung.fenster_schliessen(fenster)
+                    self.assertEqual(programm.warte_ende(), 0, programm.stderr())
+
+    def pruefe_leisten(self, x, fenster, ordner, s, groesse, erwartet):
+        weg = (x.breite - 5, x.hoehe - 5)
+        x.zeiger_nach(*weg)
+        if groesse is not None:
+            x.xdotool("windowsize", str(fenster), str(groesse[0]), str(groesse[1]))
+        # The size the window ends up with: a window manager keeps a window on the screen, and
+        # resizes it a moment after it asked.
+        fx, fy, fb, fh = warte_auf_feste_geometrie(x, fenster)
+        if groesse is not None:
+            self.assertEqual((fb, fh), groesse)
+
+        def gemalt(b):
+            """Painted at this size: its corners are not black, and the board is there."""
+            ecken = [(fx + 2, fy + 2), (fx + fb - 3, fy + 2), (fx + 2, fy + fh - 3), (fx + fb - 3, fy + fh - 3)]
+            return all(b.farbe(*e) != (0, 0, 0) for e in ecken) and b.umriss(DUNKELROT) is not None
+
+        bild = x.warte_auf_ruhiges_bild(os.path.join(ordner, "1-gemalt.png"), gemalt)
+        self.assertTrue(gemalt(bild), "the window is not painted at its size")
+        if groesse is not None:
+            # "3x3" chosen on the left panel: its third button, in a column of the buttons' left
+            # padding.
+            spalte = fx + round(10 * s)
+            knoepfe = [(a, e) for a, e in laeufe(knopffarbe(bild.farbe(spalte, y)) for y in range(fy, fy + fh))
+                       if e - a > 10 * s][:6]
+            self.assertEqual(len(knoepfe), 6, knoepfe)
+            x.klicken(spalte + 4, fy + (knoepfe[2][0] + knoepfe[2][1]) // 2)
+        brett = Brett(x.warte_auf_ruhiges_bild(os.path.join(ordner, "2-brett.png"),
+                                               lambda b: b.umriss(DUNKELROT) is not None), s)
+        # The pointer on the middle square of the first cell, and a pixel further on in it.
+        zx, zy = brett.zelle_links_oben(0, 0)
+        px, py = round(zx + brett.zelle / 2), round(zy + brett.zelle / 2)
+        grau = (px, py - round(QUADRAT * s / 2) + 2)  # inside the square, above its symbol
+        x.zeiger_nach(px, py)
+        ruhe = x.warte_auf_ruhiges_bild(os.path.join(ordner, "3-ruhe.png"), lambda b: b.farbe(*grau) == HOVERGRAU)
+        self.assertEqual(ruhe.farbe(*grau), HOVERGRAU, "the square under the pointer")
+        x.zeiger_nach(px + 1, py)
+        time.sleep(0.3)
+        gestupst = x.warte_auf_ruhiges_bild(os.path.join(ordner, "4-gestupst.png"), lambda b: True)
+        fensterrechteck = (fx, fy, fx + fb, fy + fh)
+        self.assertTrue(ruhe.daten == gestupst.daten,
+                        f"at rest the window differs in {abweichung(ruhe, gestupst, fensterrechteck)} from what "
+                        "it draws a pixel further on")
+
+        # The scroll area: from the board's top-left corner to the right panel and the central
+        # area's bottom margin. A bar is a run of the grab's colour along its edge.
+        rechts = fx + fb - round((SEITENLEISTE + RAND) * s)
+        unten = fy + fh - round(RAND * s)
+        breite = round(LEISTE * s)
+
+        def laengster_lauf(werte):
+            return max((e - a for a, e in laeufe(werte)), default=0)
+
+        senkrecht = max(laengster_lauf(ruhe.farbe(xx, y) == GRIFF for y in range(brett.y0, unten))
+                        for xx in range(rechts - breite, rechts))
+        waagrecht = max(laengster_lauf(ruhe.farbe(xx, y) == GRIFF for xx in range(brett.x0, rechts))
+                        for y in range(unten - breite, unten))
+        gesehen = (senkrecht >= 20 * s, waagrecht >= 20 * s)
+        self.assertEqual(gesehen, erwartet, f"(vertical, horizontal) bar; grab runs of {senkrecht} and {waagrecht} "
+                         f"pixels at x {rechts - breite}..{rechts}, y {unten - breite}..{unten}; "
+                         f"board shown at {(brett.x0, brett.y0, brett.x1, brett.y1)}")
+        # Where there is a bar, the board's shown part ends at its track.
+        if erwartet[0]:
+            self.assertLessEqual(brett.x1, rechts - breite)
+        if erwartet[1]:
+            self.assertLessEqual(brett.y1, unten - breite)
 
 
 class CursorBild(ctypes.Structure):

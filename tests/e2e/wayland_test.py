@@ -30,7 +30,7 @@ from dialog_test import spielstand_text  # noqa: E402
 from fenster_test import HOVERBLAU, HOVERGRAU, SCHWARZ, Brett  # noqa: E402
 from wayland_umgebung import Eingabe, OhneGlobale, Sway  # noqa: E402
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
-                        aufraeumen_bei_sigterm, dunkel, ordner_fuer)
+                        abweichung, aufraeumen_bei_sigterm, dunkel, ordner_fuer)
 
 PROGRAMM = None
 EINGABE = None
@@ -43,6 +43,10 @@ APP_ID = "de.sudoku_spiel.Sudoku"  # the desktop entry's id
 # window also at its first size (864 x 584 points), before the compositor has tiled it.
 ABSEITS = (40, 500)
 ABSEITS_2 = (40, 450)
+# In points: a margin around a dialog for the shadow GTK draws outside it (11 points seen below
+# the question), and one around the pointer's hot spot for its image (up to 24 points).
+SCHATTEN = 24
+ZEIGERBILD = 32
 
 # The keys typed after the click on the 5 of cell (0, 0), which keeps the focus on that cell:
 # to the 4 of cell (0, 1), Space enters it, Space empties it again (the focus stays on the square
@@ -385,6 +389,7 @@ class Dialoge:
         self.ablauf.bild(f"{name}-menue.png", lambda b: b.rechteck(*streifen) != vorher.rechteck(*streifen),
                          'F10 did not open the menu "Datei"')
         self.eingabe.tasten(*["Down"] * runter, "Return")
+        return vorher
 
     def fenster(self):
         """The program's windows now: (the game's node and floating flag, [(dialog, floating)])."""
@@ -551,11 +556,25 @@ class DialogeTest(DialogTestHilfen, unittest.TestCase):
             erwartet = spielstand_text("3x3", werte).encode()
             self.assertEqual(warte_auf_datei(os.path.join(self.arbeit, "spiel.pzlx"), erwartet), erwartet)
 
-            dialoge.menuepunkt(3, "6-speichern-noch-einmal")
+            vor_menue = dialoge.menuepunkt(3, "6-speichern-noch-einmal")
             dialog = self.dialog_pruefen(dialoge, "6-speichern-noch-einmal", klein=False)
             dialoge.tippen(dialog, "6-speichern-noch-einmal", "s", "p", "i", "e", "l")
             dialoge.zu(dialog, "the name was not taken")
             frage = self.dialog_pruefen(dialoge, "7-frage", klein=True)
+            # Under the question the game is shown as it was before "Datei" was opened: not the
+            # menu the item was chosen from, not what the file chooser left. Left out: the question
+            # with the shadow GTK draws around it, and the pointer's image, which is another one
+            # over a window whose dialog is up.
+            spiel = dialoge.punkte_zu_pixeln(dialoge.fenster()[2][0])
+            qx0, qy0, qx1, qy1 = dialoge.punkte_zu_pixeln(frage)
+            schatten = round(SCHATTEN * ablauf.s)
+            zeiger = round(ZEIGERBILD * ablauf.s)
+            ausser = [(qx0 - schatten, qy0 - schatten, qx1 + schatten, qy1 + schatten),
+                      (ablauf.abseits[0] - zeiger, ablauf.abseits[1] - zeiger,
+                       ablauf.abseits[0] + 2 * zeiger, ablauf.abseits[1] + 2 * zeiger)]
+            ablauf.bild("7-frage-spiel.png", lambda b: abweichung(b, vor_menue, spiel, ausser) is None,
+                        "the game under the question is not as before the menu was opened "
+                        "(6-speichern-noch-einmal-vor-menue.png)")
             eingabe.tasten("Return")  # "Nein", the question's default
             dialoge.zu(frage, "Return did not answer it")
             dialog = self.dialog_pruefen(dialoge, "8-zurueck", klein=False)

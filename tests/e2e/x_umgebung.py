@@ -635,6 +635,27 @@ def menue_woerter(bild, x0, x1, y):
     return woerter
 
 
+def abweichung(bild, vorher, bereich, ausser=()):
+    """The box (x0, y0, x1, y1), ends exclusive, around the pixels of the rectangle bereich that
+    differ between two screenshots, leaving out the rectangles in ausser; None where none differ."""
+    x0, y0, x1, y1 = bereich
+    box = None
+    for y in range(y0, y1):
+        # The row cut into the pieces no rectangle of ausser covers.
+        stuecke = [(x0, x1)]
+        for ax0, ay0, ax1, ay1 in ausser:
+            if ay0 <= y < ay1:
+                stuecke = [s for a, e in stuecke for s in ((a, min(e, ax0)), (max(a, ax1), e)) if s[0] < s[1]]
+        for a, e in stuecke:
+            jetzt, alt = bild.rechteck(a, y, e, y + 1), vorher.rechteck(a, y, e, y + 1)
+            if jetzt == alt:
+                continue
+            anders = [a + i for i in range(e - a) if jetzt[3 * i:3 * i + 3] != alt[3 * i:3 * i + 3]]
+            box = (anders[0], y, anders[-1] + 1, y + 1) if box is None else (
+                min(box[0], anders[0]), box[1], max(box[2], anders[-1] + 1), y + 1)
+    return box
+
+
 def ordner_fuer(test, bilder):
     """A fresh folder for the screenshots of one unittest test: bilder/Class.test_name. The run
     before keeps its screenshots in bilder/Class.test_name.voriger-lauf: when a test passes on its
