@@ -19,7 +19,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x_umgebung import (DUNKELROT, HELLBLAU, QUADRAT, RAHMEN, WARTEZEIT, ZELLE, Programm, XServer,  # noqa: E402
                         XVerbindung, abweichung, dunkel, gefuellt, knopffarbe, laeufe, laufzeit_ordner, menue_woerter,
-                        ordner_fuer, tests_starten, umgebung_ohne_anzeige)
+                        mit_fenstermanager, ordner_fuer, tests_starten, umgebung_ohne_anzeige)
 
 PROGRAMM = None
 BILDER = None
@@ -412,6 +412,11 @@ class BildlaufleistenTest(unittest.TestCase):
     def test_leisten_wo_das_brett_nicht_passt(self):
         bilder = ordner_fuer(self, BILDER)
         for name, dpi, s, (breite, hoehe), groesse, erwartet in self.FAELLE:
+            if groesse is None and mit_fenstermanager():
+                # The size a window starts with is the window manager's to choose (openbox keeps
+                # it and its frame on the screen, by its theme's title bar): which bars it needs
+                # is known only without one.
+                continue
             with self.subTest(name), XServer(breite, hoehe, dpi) as x:
                 ordner = os.path.join(bilder, name)
                 os.makedirs(ordner)
