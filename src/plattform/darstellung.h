@@ -34,8 +34,11 @@ class Darstellung
     Zeigeweg weg() const { return teilbild_.weg(); }
 
     // While a modal dialog is up: the picture shown is kept, and shown again as it is whenever
-    // the window system asks for it (Teilbild::sichern, Teilbild::wieder_zeigen).
+    // the window system asks for it (Teilbild::vor_dem_dialog, sichern,
+    // wieder_zeigen, nach_dem_dialog).
+    void vor_dem_dialog() { teilbild_.vor_dem_dialog(); }
     void sichern() { teilbild_.sichern(); }
+    void nach_dem_dialog() { teilbild_.nach_dem_dialog(); }
     void wieder_zeigen(std::array<int, 2> framebuffer, ImVec4 klarfarbe)
     {
         teilbild_.wieder_zeigen(framebuffer[0], framebuffer[1], klarfarbe);

@@ -466,6 +466,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
             // picture, which is kept to be shown again while the dialog is up.
             const std::vector<std::function<void()>> befehle = std::move(danach_);
             danach_.clear();
+            darstellung_->vor_dem_dialog();
             eingaben_.zurueckhalten(true);
             frame_zeigen(schriften, frame);
             eingaben_.zurueckhalten(false);
@@ -474,6 +475,7 @@ void Fenster::laufen(Schriften& schriften, const std::function<void()>& frame, I
             {
                 befehl();
             }
+            darstellung_->nach_dem_dialog();
             takt_.ereignis();
         }
     }

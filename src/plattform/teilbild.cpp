@@ -217,8 +217,22 @@ void Teilbild::tauschen()
 
 // --- Behind a dialog -------------------------------------------------------------------------
 
+void Teilbild::vor_dem_dialog()
+{
+    // Under a dialog that covers it the window gets no frame callbacks from the compositor, and a
+    // swap waits for the one the swap before it asked for: from the frame the dialog comes over on
+    // until the dialog has gone, no swap asks for one.
+    if (egl_.intervall != nullptr)
+    {
+        egl_.intervall(egl_.anzeige, 0);
+    }
+    im_dialog_ = true;
+}
+
 void Teilbild::sichern()
 {
+    puffer_breite_ = breite_;
+    puffer_hoehe_ = hoehe_;
     if (!im_rueckpuffer() || fbo_ != 0 || breite_ <= 0 || hoehe_ <= 0)
     {
         return; // Bildpuffer keeps it anyway; or kept already; or nothing shown yet
@@ -234,39 +248,47 @@ void Teilbild::sichern()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Teilbild::nach_dem_dialog()
+{
+    if (im_dialog_ && egl_.intervall != nullptr)
+    {
+        egl_.intervall(egl_.anzeige, 1);
+    }
+    im_dialog_ = false;
+}
+
 void Teilbild::wieder_zeigen(int breite, int hoehe, ImVec4 klarfarbe)
 {
     if (fbo_ == 0 || breite <= 0 || hoehe <= 0)
     {
         return; // nothing kept, or iconified
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, breite, hoehe);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // GL counts rows from the bottom: the picture's top rows go to the window's top.
-    const int b = std::min(breite, breite_);
-    const int h = std::min(hoehe, hoehe_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, hoehe_ - h, b, hoehe_, 0, hoehe - h, b, hoehe, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (im_rueckpuffer())
+    // The window system sizes the back buffer anew only at a swap: at a new size the picture is
+    // shown, swapped, and drawn and shown once more into the buffer of the new size.
+    const bool neue_groesse = breite != puffer_breite_ || hoehe != puffer_hoehe_;
+    for (int durchgang = neue_groesse ? 2 : 1; durchgang > 0; --durchgang)
     {
-        teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), 0, 0, breite, hoehe);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, breite, hoehe);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(klarfarbe.x, klarfarbe.y, klarfarbe.z, klarfarbe.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // GL counts rows from the bottom: the picture's top rows go to the window's top.
+        const int b = std::min(breite, breite_);
+        const int h = std::min(hoehe, hoehe_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, hoehe_ - h, b, hoehe_, 0, hoehe - h, b, hoehe, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        if (im_rueckpuffer() && durchgang == 1)
+        {
+            teil_kopieren_(glfwGetX11Display(), glfwGetGLXWindow(fenster_), 0, 0, breite, hoehe);
+        }
+        else
+        {
+            tauschen();
+        }
     }
-    else if (egl_.intervall != nullptr)
-    {
-        // Without waiting for the compositor: under a dialog that covers it, the window gets no
-        // frame callbacks, and a swap that waited for one would hold up the dialog's own loop,
-        // from which this is called.
-        egl_.intervall(egl_.anzeige, 0);
-        tauschen();
-        egl_.intervall(egl_.anzeige, 1);
-    }
-    else
-    {
-        tauschen();
-    }
+    puffer_breite_ = breite;
+    puffer_hoehe_ = hoehe;
     rueckpuffer_unbekannt_ = true;
 }

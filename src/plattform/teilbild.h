@@ -40,8 +40,12 @@ class Teilbild
     // next frame drawn lets it go); wieder_zeigen() shows it again when the window system asks,
     // at the window's top left, the window breite x hoehe pixels now, the background colour
     // klarfarbe beyond the picture where the window grew.
+    // vor_dem_dialog() comes before the frame the dialog is shown over, nach_dem_dialog() once
+    // the dialogs have answered: in between no swap waits for the compositor.
+    void vor_dem_dialog();
     void sichern();
     void wieder_zeigen(int breite, int hoehe, ImVec4 klarfarbe);
+    void nach_dem_dialog();
 
   private:
     // Teilkopie: the back buffer is copied from, not swapped, so it holds what was last drawn into
@@ -64,5 +68,9 @@ class Teilbild
     bool rueckpuffer_unbekannt_ = true; // the back buffer holds no known picture (Bildpuffer: never)
     using TeilKopie = void (*)(void* anzeige, unsigned long fenster, int x, int y, int breite, int hoehe);
     TeilKopie teil_kopieren_ = nullptr; // glXCopySubBufferMESA, where the GLX implementation has it
-    EglZugang egl_; // where the window's context is EGL's: its swaps and the back buffer's size
+    EglZugang egl_;          // where the window's context is EGL's: its swaps and the back buffer's size
+    bool im_dialog_ = false; // between vor_dem_dialog() and nach_dem_dialog()
+    // After sichern(): the size the back buffer has, as far as is known.
+    int puffer_breite_ = 0;
+    int puffer_hoehe_ = 0;
 };

@@ -327,6 +327,11 @@ class Sitzung:
             self.test.fail("the program did not end")
 
 
+# The window's background where nothing is drawn: the program's clear colour, (8, 8, 8) at alpha 180
+# premultiplied, as an X server without a compositor shows it.
+HINTERGRUND = (8, 8, 8)
+
+
 class DateiDialogTest(unittest.TestCase):
 
     def setUp(self):
@@ -615,7 +620,7 @@ class DateiDialogTest(unittest.TestCase):
     def test_unter_der_frage_das_spiel_wie_vor_dem_menue(self):
         # While the question about a file that exists is up, the game window shows the game as it
         # was before "Datei" was opened: not the menu, not what the file chooser left where it was,
-        # also after another window covered part of it and went away again.
+        # also after another window covered part of it and went away again, and after a resize.
         spiele = os.path.join(self.arbeit, "spiele")
         os.makedirs(spiele)
         ziel = os.path.join(spiele, "spiel.pzlx")
@@ -658,6 +663,21 @@ class DateiDialogTest(unittest.TestCase):
             anders = s.abweichung_ausserhalb(aufgedeckt, vorher, ueberdeckt())
             self.assertIsNone(anders, f"after being covered the game window differs in {anders}: "
                               f"see {s.pfad_zuletzt}")
+
+            # Resized under the question: the kept picture at the window's top left, at the larger
+            # size as at its own again (the window system sizes the back buffer at a swap only).
+            for name, breite, hoehe in [("groesser", s.fb + 120, s.fh + 80), ("wieder-so-gross", s.fb, s.fh)]:
+                x.xdotool("windowsize", "--sync", str(s.fenster), str(breite), str(hoehe))
+                self.assertEqual(tuple(x.fenster_geometrie(s.fenster)[2:]), (breite, hoehe), name)
+                # Beyond the picture, where the window grew: the window's background, not what the
+                # screen showed there before.
+                neu = [(s.fx + s.fb + (breite - s.fb) // 2, s.fy + s.fh // 2),
+                       (s.fx + s.fb // 2, s.fy + s.fh + (hoehe - s.fh) // 2)] if breite > s.fb else []
+                bild = s.foto(name, lambda b: wie_vorher(b) and all(b.farbe(*p) == HINTERGRUND for p in neu))
+                self.assertEqual([bild.farbe(*p) for p in neu], [HINTERGRUND] * len(neu), s.pfad_zuletzt)
+                anders = s.abweichung_ausserhalb(bild, vorher, ueberdeckt())
+                self.assertIsNone(anders, f"resized to {breite}x{hoehe} under the question, the game differs in "
+                                  f"{anders}: see {s.pfad_zuletzt}")
 
             s.antworten(frage, "alt+j", "Alt+J did not answer Ja")
             s.kein_dialog_folgt("nach-ja")
