@@ -75,7 +75,11 @@ KnopfAntwort symbol_knopf(const Pinsel& pinsel, std::uint32_t symbol, ImGuiID id
         bool unter_zeiger = false;
         bool gehalten = false;
         antwort.geklickt = ImGui::ButtonBehavior(flaeche, id, &unter_zeiger, &gehalten);
-        antwort.unter_zeiger = ImGui::IsItemHovered();
+        // Two squares side by side may both reach a point on their common edge (each one's place
+        // is computed on its own, in floats); ImGui gives the hover to the first, and only that
+        // one shows it, as the zone of the square under the pointer assumes.
+        const ImGuiID hover = ImGui::GetCurrentContext()->HoveredId;
+        antwort.unter_zeiger = ImGui::IsItemHovered() && (hover == 0 || hover == id);
         // Only while the keyboard is in use: a click hides the mark until a key moves the focus again.
         fokus = ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     }
