@@ -172,9 +172,28 @@ class XServer(Bildschirm):
             if self.wm.poll() is not None:
                 raise RuntimeError(f"openbox ended with {self.wm.returncode}")
             if "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"):
-                return
+                break
             time.sleep(0.05)
-        raise RuntimeError("openbox did not start")
+        else:
+            raise RuntimeError("openbox did not start")
+        # openbox announces itself before it has finished setting itself up, and a window mapped
+        # in between (on a loaded machine, for seconds) is never shown: ready once it has shown a
+        # window of its own, asked again every half second.
+        with XVerbindung(self.anzeige) as verbindung:
+            probe = verbindung.probefenster()
+            try:
+                gefragt = time.monotonic()
+                while "IsViewable" not in subprocess.run(["xwininfo", "-id", str(probe)], env=self.umgebung(),
+                                                         capture_output=True, text=True,
+                                                         timeout=WARTEZEIT).stdout:
+                    if time.monotonic() > ende or self.wm.poll() is not None:
+                        raise RuntimeError("openbox did not show a window")
+                    if time.monotonic() - gefragt > 0.5:
+                        verbindung.zeigen(probe)
+                        gefragt = time.monotonic()
+                    time.sleep(0.05)
+            finally:
+                verbindung.aufdecken(probe)
 
     def xprop_root(self, eigenschaft):
         return subprocess.run(["xprop", "-root", eigenschaft], env=self.umgebung(), capture_output=True,
@@ -399,7 +418,11 @@ class XVerbindung:
         x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
                                       ctypes.c_ulong, ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
         x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11 = x11
         self.verbindung = x11.XOpenDisplay(anzeige.encode())
@@ -468,6 +491,19 @@ class XVerbindung:
         self.x11.XMapRaised(self.verbindung, fenster)
         self.x11.XSync(self.verbindung, 0)
         return fenster
+
+    def probefenster(self):
+        """Maps a small plain window that the window manager manages; returns its id (aufdecken
+        destroys it)."""
+        fenster = self.x11.XCreateSimpleWindow(self.verbindung, self.x11.XDefaultRootWindow(self.verbindung), 0, 0,
+                                               10, 10, 0, 0, 0)
+        self.zeigen(fenster)
+        return fenster
+
+    def zeigen(self, fenster):
+        """Asks for the window to be mapped (again)."""
+        self.x11.XMapWindow(self.verbindung, fenster)
+        self.x11.XSync(self.verbindung, 0)
 
     def aufdecken(self, fenster):
         self.x11.XDestroyWindow(self.verbindung, fenster)
