@@ -62,13 +62,18 @@ void Teilbild::groesse_setzen(int breite, int hoehe)
     {
         return; // the window system sizes the back buffer with the window
     }
+    farbpuffer_anlegen();
+}
+
+void Teilbild::farbpuffer_anlegen()
+{
     if (fbo_ == 0)
     {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &farbe_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite, hoehe);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite_, hoehe_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -237,12 +242,8 @@ void Teilbild::sichern()
     {
         return; // Bildpuffer keeps it anyway; or kept already; or nothing shown yet
     }
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &farbe_);
-    glBindRenderbuffer(GL_RENDERBUFFER, farbe_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, breite_, hoehe_);
+    farbpuffer_anlegen();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, farbe_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, breite_, hoehe_, 0, 0, breite_, hoehe_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

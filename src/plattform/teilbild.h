@@ -57,6 +57,8 @@ class Teilbild
     void zeigen(const Zeichenplan& plan);
 
     GLFWwindow* fenster_;
+    // The framebuffer object at breite_ x hoehe_, made where there is none.
+    void farbpuffer_anlegen();
     void kopie_freigeben();
     void tauschen();
 
